@@ -1,0 +1,54 @@
+#include "report_input.h"
+
+#include <cstring>
+
+#include "result_code.h"
+#include "tlx8.h"
+
+namespace tlx8 {
+
+bool ExtractFrame(const uint8_t (&report)[REPORT_SIZE], uint32_t& frameLength) {
+    uint32_t lastEnd = 0;  // position 0 is never an end-of-frame byte
+    for (uint32_t i = 1; i < REPORT_SIZE; ++i) {
+        if (report[i] == END_OF_FRAME) lastEnd = i;
+    }
+    if (lastEnd != 0) {
+        const uint32_t length = lastEnd + 2;
+        if (length > REPORT_SIZE) return false;
+        frameLength = length;
+        return true;
+    }
+    for (uint32_t i = 0; i < REPORT_SIZE; ++i) {
+        if (report[i] == 0) {
+            frameLength = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tlx8
+
+extern "C" {
+
+int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received,
+                           uint32_t ioLast) {
+    if (length > tlx8::REPORT_SIZE) return TLX8_ERR_INVALID_ARGUMENT;
+    if (data == nullptr && length > 0) return TLX8_ERR_INVALID_ARGUMENT;
+
+    uint8_t report[tlx8::REPORT_SIZE] = {};
+    const HidStatus status = HidUsbRead(device, report, length, 0, received, ioLast);
+    if (status != KORVO_HID_OK) return tlx8::TranslateHidStatus(status);
+
+    uint32_t frameLength = 0;
+    if (!tlx8::ExtractFrame(report, frameLength)) return TLX8_ERR_FAILED;
+
+    // A frame can run one byte past what was read (the byte after a final 0x03);
+    // the caller's buffer holds only `length` bytes, so the frame is cut there.
+    const uint32_t copied = frameLength < length ? frameLength : length;
+    if (copied > 0) std::memcpy(data, report, copied);
+    if (received != nullptr) *received = static_cast<int32_t>(copied);
+    return TLX8_OK;
+}
+
+}  // extern "C"

@@ -8,9 +8,16 @@ namespace {
 Script g_script;
 std::vector<Call> g_calls;
 
+
+Call NewCall(Op op) {
+    Call call;
+    call.op = op;
+    return call;
+}
+
 HidStatus TextQuery(Op op, const std::vector<std::string>& texts, int32_t index, uint16_t familyId,
                     uint16_t modelId, char* text, uint32_t capacity) {
-    Call call{op};
+    Call call = NewCall(op);
     call.index = index;
     call.familyId = familyId;
     call.modelId = modelId;
@@ -45,12 +52,13 @@ Script& CurrentScript() { return g_script; }
 using fake_hid::Call;
 using fake_hid::g_calls;
 using fake_hid::g_script;
+using fake_hid::NewCall;
 using fake_hid::Op;
 
 extern "C" {
 
 int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId) {
-    Call call{Op::Count};
+    Call call = NewCall(Op::Count);
     call.familyId = familyId;
     call.modelId = modelId;
     g_calls.push_back(call);
@@ -70,7 +78,7 @@ HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId
 
 HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
                                           uint16_t modelId, uint32_t index) {
-    Call call{Op::Open};
+    Call call = NewCall(Op::Open);
     call.devicePtr = device;
     call.flags = flags;
     call.familyId = familyId;
@@ -82,7 +90,7 @@ HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint
 }
 
 HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
-    Call call{Op::Close};
+    Call call = NewCall(Op::Close);
     call.device = device;
     g_calls.push_back(call);
     return g_script.closeStatus;
@@ -90,7 +98,7 @@ HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
 
 HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
                                      uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
-    Call call{Op::Write};
+    Call call = NewCall(Op::Write);
     call.device = device;
     call.buffer = report;
     call.capacity = length;
@@ -105,7 +113,7 @@ HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uin
 
 HidStatus KORVO_HID_CALL HidUsbRead(uint32_t device, uint8_t* buffer, uint32_t length, uint32_t reportId,
                                     int32_t* count, uint32_t timeoutMs) {
-    Call call{Op::Read};
+    Call call = NewCall(Op::Read);
     call.device = device;
     call.buffer = buffer;
     call.capacity = length;

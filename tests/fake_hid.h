@@ -16,7 +16,7 @@ namespace fake_hid {
 enum class Op { Count, SerialNumber, Product, Open, Close, Write, Read };
 
 struct Call {
-    Op op;
+    Op op = Op::Count;
     int32_t index = 0;  // text queries
     uint16_t familyId = 0;
     uint16_t modelId = 0;

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "canary.h"
+#include "hid/KorvoUsbHid.h"
+#include "hid/sim/sim_readers.h"
+
+namespace {
+
+constexpr uint16_t kFamily = 0x23E7;
+
+// The simulated readers read their set once; set it before any test runs.
+const bool kReadersSet = [] {
+#ifdef _WIN32
+    _putenv_s("KORVO_HID_SIM_READERS", "A1,Alpha;B2,Beta,9;C3");
+#else
+    setenv("KORVO_HID_SIM_READERS", "A1,Alpha;B2,Beta,9;C3", 1);
+#endif
+    return true;
+}();
+
+TEST(SimReaders, ParsesTheReaderList) {
+    const auto readers = korvo_hid::ParseSimReaders("S1,Prod One,0x0010;S2;,skipped;S3,,abc;S4,x,zz;S5,y,10000");
+    ASSERT_EQ(readers.size(), 3u);
+    EXPECT_EQ(readers[0].serialNumber, L"S1");
+    EXPECT_EQ(readers[0].product, L"Prod One");
+    EXPECT_EQ(readers[0].productId, 0x0010);
+    EXPECT_EQ(readers[1].serialNumber, L"S2");
+    EXPECT_EQ(readers[1].productId, korvo_hid::kSimDefaultProductId);
+    EXPECT_FALSE(readers[1].product.empty());
+    EXPECT_EQ(readers[2].productId, 0x0ABC);
+    EXPECT_LT(readers[0].path, readers[1].path);
+    EXPECT_TRUE(korvo_hid::ParseSimReaders("").empty());
+}
+
+TEST(SimHid, CountsTheSelection) {
+    ASSERT_TRUE(kReadersSet);
+    EXPECT_EQ(GetHidUsbDeviceCount(kFamily, 0), 3);
+    EXPECT_EQ(GetHidUsbDeviceCount(kFamily, 9), 1);
+    EXPECT_EQ(GetHidUsbDeviceCount(kFamily, korvo_hid::kSimDefaultProductId), 2);
+    EXPECT_EQ(GetHidUsbDeviceCount(kFamily, 0x0777), 0);
+    EXPECT_EQ(GetHidUsbDeviceCount(0x1234, 0), 0);
+}
+
+TEST(SimHid, TextsByIndexWithinTheSelection) {
+    CanaryBuffer<127> text("");
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(1, kFamily, 0, text.data(), 126), KORVO_HID_OK);
+    EXPECT_EQ(text.text(), "B2");
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(1, kFamily, korvo_hid::kSimDefaultProductId, text.data(), 126),
+              KORVO_HID_OK);
+    EXPECT_EQ(text.text(), "C3");
+    EXPECT_EQ(GetHidUsbDeviceProduct(0, kFamily, 9, text.data(), 126), KORVO_HID_OK);
+    EXPECT_EQ(text.text(), "Beta");
+    EXPECT_EQ(GetHidUsbDeviceProduct(0, kFamily, 0, text.data(), 3), KORVO_HID_BUFFER_TOO_SMALL);
+    EXPECT_EQ(text.text(), "Al");
+
+    for (const int32_t index : {3, -1, 0x7FFFFFFF}) {
+        EXPECT_EQ(GetHidUsbDeviceSerialNumber(index, kFamily, 0, text.data(), 126), KORVO_HID_NO_DEVICE) << index;
+    }
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(0, kFamily, 0, nullptr, 126), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(0, kFamily, 0, text.data(), 0), KORVO_HID_INVALID_ARGUMENT);
+}
+
+TEST(SimHid, OpenRefusesBadArguments) {
+    uint32_t device = 0;
+    EXPECT_EQ(HidUsbOpenDevice(nullptr, 0, kFamily, 0, 0), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(HidUsbOpenDevice(&device, 1, kFamily, 0, 0), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, kFamily, 0, 3), KORVO_HID_NO_DEVICE);
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, 0x1234, 0, 0), KORVO_HID_NO_DEVICE);
+    EXPECT_EQ(device, 0u);
+}
+
+class OpenReader : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(HidUsbOpenDevice(&device_, 0, kFamily, 0, 0), KORVO_HID_OK); }
+    void TearDown() override { HidUsbCloseDevice(device_); }
+    uint32_t device_ = 0;
+};
+
+TEST_F(OpenReader, EchoesEachReportAsTheNextInputReport) {
+    uint8_t report[64];
+    for (int i = 0; i < 64; ++i) report[i] = static_cast<uint8_t>(i + 1);
+    int32_t count = 0;
+    EXPECT_EQ(HidUsbWrite(device_, report, 64, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 65);
+
+    uint8_t input[64] = {};
+    EXPECT_EQ(HidUsbRead(device_, input, 64, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 64);
+    EXPECT_EQ(std::vector<uint8_t>(input, input + 64), std::vector<uint8_t>(report, report + 64));
+}
+
+TEST_F(OpenReader, ShortReadTakesThePrefixOfTheReport) {
+    const uint8_t report[64] = {0xA1, 0xA2, 0xA3};
+    ASSERT_EQ(HidUsbWrite(device_, report, 64, 0, nullptr, 100), KORVO_HID_OK);
+    uint8_t input[4] = {0, 0, 0, 0xEE};
+    int32_t count = 0;
+    EXPECT_EQ(HidUsbRead(device_, input, 3, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(std::vector<uint8_t>(input, input + 4), (std::vector<uint8_t>{0xA1, 0xA2, 0xA3, 0xEE}));
+}
+
+TEST_F(OpenReader, ReadWithNothingPendingTimesOut) {
+    uint8_t input[64];
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbRead(device_, input, 64, 0, &count, 5), KORVO_HID_TIMEOUT);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(OpenReader, RefusesBadReportArguments) {
+    const uint8_t report[65] = {};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(device_, nullptr, 64, 0, &count, 0), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(HidUsbWrite(device_, report, 65, 0, &count, 0), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(HidUsbWrite(device_, report, 64, 256, &count, 0), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(HidUsbRead(device_, nullptr, 64, 0, &count, 0), KORVO_HID_INVALID_ARGUMENT);
+}
+
+TEST_F(OpenReader, ReaderThatIsNeverReadStopsTakingReports) {
+    const uint8_t report[64] = {};
+    HidStatus status = KORVO_HID_OK;
+    int writes = 0;
+    while (status == KORVO_HID_OK && writes < 100) {
+        status = HidUsbWrite(device_, report, 64, 0, nullptr, 0);
+        ++writes;
+    }
+    EXPECT_EQ(status, KORVO_HID_TIMEOUT);
+    EXPECT_EQ(writes, 17);
+}
+
+TEST(SimHid, HandlesAreSmallDistinctAndDieWithClose) {
+    uint32_t a = 0, b = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&a, 0, kFamily, 0, 0), KORVO_HID_OK);
+    ASSERT_EQ(HidUsbOpenDevice(&b, 0, kFamily, 0, 0), KORVO_HID_OK);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_LE(a, 32u);
+    EXPECT_EQ(HidUsbCloseDevice(a), KORVO_HID_OK);
+    EXPECT_EQ(HidUsbCloseDevice(a), KORVO_HID_NOT_OPEN);
+    const uint8_t report[64] = {};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(a, report, 64, 0, &count, 0), KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(HidUsbCloseDevice(b), KORVO_HID_OK);
+    EXPECT_EQ(HidUsbCloseDevice(0), KORVO_HID_NOT_OPEN);
+}
+
+TEST(SimHid, TooManyOpenDevices) {
+    std::vector<uint32_t> handles;
+    HidStatus status = KORVO_HID_OK;
+    while (status == KORVO_HID_OK && handles.size() < 100) {
+        uint32_t device = 0;
+        status = HidUsbOpenDevice(&device, 0, kFamily, 0, 1);
+        if (status == KORVO_HID_OK) handles.push_back(device);
+    }
+    EXPECT_EQ(status, KORVO_HID_TOO_MANY_OPEN);
+    EXPECT_EQ(handles.size(), 32u);
+    for (const uint32_t device : handles) EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST(SimHid, CloseEndsAReadUnderWay) {
+    uint32_t device = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&device, 0, kFamily, 0, 0), KORVO_HID_OK);
+    auto read = std::async(std::launch::async, [device] {
+        uint8_t input[64];
+        int32_t count = 0;
+        return HidUsbRead(device, input, 64, 0, &count, 60000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    EXPECT_EQ(read.get(), KORVO_HID_NOT_OPEN);
+}
+
+TEST(SimHid, ReadersCanBeUsedFromSeveralThreads) {
+    auto exchange = [](uint8_t tag) {
+        uint32_t device = 0;
+        if (HidUsbOpenDevice(&device, 0, kFamily, 0, tag % 3) != KORVO_HID_OK) return false;
+        bool ok = true;
+        for (int i = 0; i < 200 && ok; ++i) {
+            const uint8_t report[64] = {tag, static_cast<uint8_t>(i)};
+            uint8_t input[64] = {};
+            int32_t count = 0;
+            ok = HidUsbWrite(device, report, 64, 0, &count, 1000) == KORVO_HID_OK &&
+                 HidUsbRead(device, input, 64, 0, &count, 1000) == KORVO_HID_OK && input[0] == tag &&
+                 input[1] == static_cast<uint8_t>(i);
+        }
+        return HidUsbCloseDevice(device) == KORVO_HID_OK && ok;
+    };
+    std::vector<std::future<bool>> workers;
+    for (uint8_t tag = 1; tag <= 8; ++tag) workers.push_back(std::async(std::launch::async, exchange, tag));
+    for (auto& worker : workers) EXPECT_TRUE(worker.get());
+}
+
+}  // namespace

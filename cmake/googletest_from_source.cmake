@@ -1,0 +1,11 @@
+# GoogleTest for the cross build, compiled from Debian's googletest sources
+# with the cross compiler: the host's libgtest cannot be linked into Windows
+# programs. Later find_package(GTest) calls are answered by this build.
+set(TLX8_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the cross build")
+
+include(FetchContent)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+# Windows threads for GoogleTest itself, not the posix emulation the compiler brings.
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+FetchContent_Declare(GTest SOURCE_DIR ${TLX8_GOOGLETEST_SOURCE_DIR} OVERRIDE_FIND_PACKAGE)
+FetchContent_MakeAvailable(GTest)

@@ -8,4 +8,8 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 # Windows threads for GoogleTest itself, not the posix emulation the compiler brings.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 FetchContent_Declare(GTest SOURCE_DIR ${TLX8_GOOGLETEST_SOURCE_DIR} OVERRIDE_FIND_PACKAGE)
+# GoogleTest builds with its own warning options, not with this project's -Werror.
+get_directory_property(tlx8_compile_options COMPILE_OPTIONS)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 FetchContent_MakeAvailable(GTest)
+set_directory_properties(PROPERTIES COMPILE_OPTIONS "${tlx8_compile_options}")

@@ -7,23 +7,9 @@
 #include <string>
 
 #include "tlx8.h"
+#include "tlx8_exports.h"
 
 namespace {
-
-struct Exports {
-    decltype(&tlx8LibVer) LibVer;
-    decltype(&tlx8GetDeviceCount) GetDeviceCount;
-    decltype(&tlx8GetSerialNumber) GetSerialNumber;
-    decltype(&tlx8GetDescriptionByIndex) GetDescriptionByIndex;
-    decltype(&tlx8GetIndex) GetIndex;
-    decltype(&tlx8GetDescriptionBySerialNumber) GetDescriptionBySerialNumber;
-    decltype(&tlx8GetPort) GetPort;
-    decltype(&tlx8GetDeviceType) GetDeviceType;
-    decltype(&tlx8Open) Open;
-    decltype(&tlx8Close) Close;
-    decltype(&tlx8Write) Write;
-    decltype(&tlx8Read) Read;
-};
 
 class HostProgram : public ::testing::Test {
 protected:
@@ -42,29 +28,12 @@ protected:
     void SetUp() override {
         ASSERT_NE(hid_, nullptr) << dlerror();
         ASSERT_NE(library_, nullptr) << dlerror();
-        ASSERT_TRUE(Resolve("tlx8LibVer", api_.LibVer));
-        ASSERT_TRUE(Resolve("tlx8GetDeviceCount", api_.GetDeviceCount));
-        ASSERT_TRUE(Resolve("tlx8GetSerialNumber", api_.GetSerialNumber));
-        ASSERT_TRUE(Resolve("tlx8GetDescriptionByIndex", api_.GetDescriptionByIndex));
-        ASSERT_TRUE(Resolve("tlx8GetIndex", api_.GetIndex));
-        ASSERT_TRUE(Resolve("tlx8GetDescriptionBySerialNumber", api_.GetDescriptionBySerialNumber));
-        ASSERT_TRUE(Resolve("tlx8GetPort", api_.GetPort));
-        ASSERT_TRUE(Resolve("tlx8GetDeviceType", api_.GetDeviceType));
-        ASSERT_TRUE(Resolve("tlx8Open", api_.Open));
-        ASSERT_TRUE(Resolve("tlx8Close", api_.Close));
-        ASSERT_TRUE(Resolve("tlx8Write", api_.Write));
-        ASSERT_TRUE(Resolve("tlx8Read", api_.Read));
-    }
-
-    template <typename Function>
-    static bool Resolve(const char* name, Function& function) {
-        function = reinterpret_cast<Function>(dlsym(library_, name));
-        return function != nullptr;
+        ASSERT_TRUE(ResolveTlx8Exports([](const char* name) { return dlsym(library_, name); }, api_));
     }
 
     static void* hid_;
     static void* library_;
-    Exports api_{};
+    Tlx8Exports api_{};
 };
 
 void* HostProgram::hid_ = nullptr;

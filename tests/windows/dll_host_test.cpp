@@ -9,71 +9,27 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
-#include "beside_program.h"
+#include "module_paths.h"
 #include "tlx8.h"
+#include "tlx8_exports.h"
 
 namespace {
 
-struct Exports {
-    decltype(&tlx8LibVer) LibVer;
-    decltype(&tlx8GetDeviceCount) GetDeviceCount;
-    decltype(&tlx8GetSerialNumber) GetSerialNumber;
-    decltype(&tlx8GetDescriptionByIndex) GetDescriptionByIndex;
-    decltype(&tlx8GetIndex) GetIndex;
-    decltype(&tlx8GetDescriptionBySerialNumber) GetDescriptionBySerialNumber;
-    decltype(&tlx8GetPort) GetPort;
-    decltype(&tlx8GetDeviceType) GetDeviceType;
-    decltype(&tlx8Open) Open;
-    decltype(&tlx8Close) Close;
-    decltype(&tlx8Write) Write;
-    decltype(&tlx8Read) Read;
-};
-
-// Finds every export of `module`; false, with the missing names, when one is absent.
-::testing::AssertionResult ResolveExports(HMODULE module, Exports& api) {
-    std::string missing;
-    const auto resolve = [&](const char* name, auto& function) {
-        // Through void (*)(), the one function type that converts to any other without a warning.
-        const auto address = reinterpret_cast<void (*)()>(GetProcAddress(module, name));
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(address);
-        if (function == nullptr) missing += std::string(" ") + name;
-    };
-    resolve("tlx8LibVer", api.LibVer);
-    resolve("tlx8GetDeviceCount", api.GetDeviceCount);
-    resolve("tlx8GetSerialNumber", api.GetSerialNumber);
-    resolve("tlx8GetDescriptionByIndex", api.GetDescriptionByIndex);
-    resolve("tlx8GetIndex", api.GetIndex);
-    resolve("tlx8GetDescriptionBySerialNumber", api.GetDescriptionBySerialNumber);
-    resolve("tlx8GetPort", api.GetPort);
-    resolve("tlx8GetDeviceType", api.GetDeviceType);
-    resolve("tlx8Open", api.Open);
-    resolve("tlx8Close", api.Close);
-    resolve("tlx8Write", api.Write);
-    resolve("tlx8Read", api.Read);
-    if (missing.empty()) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "not exported:" << missing;
+::testing::AssertionResult ResolveExports(HMODULE module, Tlx8Exports& api) {
+    return ResolveTlx8Exports([module](const char* name) { return GetProcAddress(module, name); }, api);
 }
-
-std::wstring ModulePath(HMODULE module) {
-    std::wstring path(32768, L'\0');
-    path.resize(GetModuleFileNameW(module, &path[0], static_cast<DWORD>(path.size())));
-    return path;
-}
-
-// The simulated readers of this program. The HID layer reads them once, on
-// first use, from the C runtime's environment.
-const bool kReadersSet = [] {
-    _putenv_s("KORVO_HID_SIM_READERS", "WIN-0001,Entrance reader;WIN-0002,Vault reader,0x0031;WIN-0003,Entrance reader");
-    return true;
-}();
 
 class WindowsHost : public ::testing::Test {
 protected:
+    // The simulated readers of this program. The HID layer reads them once,
+    // on first use, from the C runtime's environment.
+    static void SetUpTestSuite() {
+        _putenv_s("KORVO_HID_SIM_READERS",
+                  "WIN-0001,Entrance reader;WIN-0002,Vault reader,0x0031;WIN-0003,Entrance reader");
+    }
     void SetUp() override {
-        ASSERT_TRUE(kReadersSet);
         module_ = LoadLibraryW(L"KorvoTLX8.dll");
         ASSERT_NE(module_, nullptr) << "LoadLibrary failed: " << GetLastError();
         ASSERT_TRUE(ResolveExports(module_, api_));
@@ -83,7 +39,7 @@ protected:
     }
 
     HMODULE module_ = nullptr;
-    Exports api_{};
+    Tlx8Exports api_{};
 };
 
 TEST_F(WindowsHost, FindsTheLibraryBesideItselfWithItsHidLayer) {
@@ -214,7 +170,7 @@ TEST(WindowsHostLoading, LoadsAndUnloadsAgainAndAgain) {
         SCOPED_TRACE(round);
         const HMODULE module = LoadLibraryW(L"KorvoTLX8.dll");
         ASSERT_NE(module, nullptr);
-        Exports api{};
+        Tlx8Exports api{};
         ASSERT_TRUE(ResolveExports(module, api));
         char text[64];
         EXPECT_EQ(api.LibVer(text, sizeof text), 0);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "beside_program.h"
+#include "module_paths.h"
 
 namespace {
 

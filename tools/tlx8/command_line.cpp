@@ -54,13 +54,20 @@ std::string CheckArguments(const std::string& modelText, const std::vector<std::
     return "";
 }
 
+std::string LibraryHelp() {
+    const std::string install = TLX8_INSTALL_LIBRARY_FOLDER "/";
+    const std::string build = TLX8_BUILD_LIBRARY_FOLDER "/";
+    return "\nThe library is looked up relative to this program, in " +
+           (install == build ? install : install + " or " + build) +
+           ",\nthe simulated HID layer in its folder sim/; the environment variables TLX8_LIBRARY and\n"
+           "TLX8_SIM_HID_LIBRARY name other files.\n";
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCode) {
     CLI::App app{"Lists and exercises Korvo TLX-8 card readers through the KorvoTLX8 library.", "tlx8"};
-    app.footer(ExitCodeTable() +
-               "\nThe library is looked up relative to this program, in ../lib (the simulated HID layer in\n"
-               "../lib/sim); the environment variables TLX8_LIBRARY and TLX8_SIM_HID_LIBRARY name other files.\n");
+    app.footer(ExitCodeTable() + LibraryHelp());
     app.fallthrough();
     app.add_flag("--sim", invocation.simulated, "Use the simulated readers in place of USB ones");
     app.add_flag("--json", invocation.json, "Print the result as JSON");

@@ -79,6 +79,8 @@ struct TextCase {
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
 class UsbStrings : public HidapiBackend, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(UsbStrings, BecomeSingleByteTexts) {
@@ -107,6 +109,8 @@ struct OpenCase {
     bool refusesOpen;
     HidStatus expected;
 };
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenFailure : public HidapiBackend, public ::testing::WithParamInterface<OpenCase> {};
 
@@ -153,6 +157,8 @@ struct WriteCase {
     HidStatus expected;
     int32_t expectedCount;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
 class WriteFailure : public HidapiBackend, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -213,6 +219,8 @@ struct ReadCase {
     NodeState state;
     HidStatus expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadFailure : public HidapiBackend, public ::testing::WithParamInterface<ReadCase> {};
 

@@ -246,10 +246,13 @@ void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
 
 class ToolResult : public ::testing::TestWithParam<ResultCase> {};
 
+// The HID layer made to fail as `script` says, in place of the simulated one.
+Environment Failing(const std::string& script) {
+    return {{"KORVO_HID_FAIL", script}, {"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH}};
+}
+
 TEST_P(ToolResult, EveryResultCodeHasItsMessageAndExitCode) {
-    Environment environment = GetParam().environment;
-    if (environment.count("KORVO_HID_FAIL") > 0) environment["TLX8_SIM_HID_LIBRARY"] = TLX8_FAILING_HID_PATH;
-    const ToolRun run = RunTool(GetParam().arguments, environment);
+    const ToolRun run = RunTool(GetParam().arguments, GetParam().environment);
     ExpectFailureLine(run, GetParam().exitCode, GetParam().saying);
     EXPECT_EQ(run.out, "");
 }
@@ -264,19 +267,19 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"UnknownIndex", {"--sim", "send", "--index", "2", "01"}, {}, 12, "opening reader 2"},
         ResultCase{"TextTooLong", {"--sim", "list"}, {{"KORVO_HID_SIM_READERS", std::string(130, 'L')}}, 17,
                    "TLX8_ERR_BUFFER_TOO_SMALL"},
-        ResultCase{"OpenFailed", kSendToFirst, {{"KORVO_HID_FAIL", "open=1"}}, 11, "TLX8_ERR_FAILED"},
-        ResultCase{"AccessDenied", kSendToFirst, {{"KORVO_HID_FAIL", "open=4"}}, 14, "TLX8_ERR_ACCESS_DENIED"},
-        ResultCase{"TooManyOpen", kSendToFirst, {{"KORVO_HID_FAIL", "open=11"}}, 18, "TLX8_ERR_TOO_MANY_OPEN"},
-        ResultCase{"WriteRefused", kSendToFirst, {{"KORVO_HID_FAIL", "write=7"}}, 15, "TLX8_ERR_INVALID_ARGUMENT"},
-        ResultCase{"WriteFailed", kSendToFirst, {{"KORVO_HID_FAIL", "write=8"}}, 21, "TLX8_ERR_WRITE_FAILED"},
-        ResultCase{"UnpluggedMidWrite", kSendToFirst, {{"KORVO_HID_FAIL", "write=5"}}, 12, "sending to reader 0"},
-        ResultCase{"ReplyTimedOut", kSendToFirst, {{"KORVO_HID_FAIL", "read=6"}}, 20, "TLX8_ERR_TIMEOUT"},
-        ResultCase{"ReadFailed", kSendToFirst, {{"KORVO_HID_FAIL", "read=9"}}, 22, "TLX8_ERR_READ_FAILED"},
-        ResultCase{"UnpluggedMidRead", kSendToFirst, {{"KORVO_HID_FAIL", "read=5"}}, 12, "reading the reply"}),
+        ResultCase{"OpenFailed", kSendToFirst, Failing("open=1"), 11, "TLX8_ERR_FAILED"},
+        ResultCase{"AccessDenied", kSendToFirst, Failing("open=4"), 14, "TLX8_ERR_ACCESS_DENIED"},
+        ResultCase{"TooManyOpen", kSendToFirst, Failing("open=11"), 18, "TLX8_ERR_TOO_MANY_OPEN"},
+        ResultCase{"WriteRefused", kSendToFirst, Failing("write=7"), 15, "TLX8_ERR_INVALID_ARGUMENT"},
+        ResultCase{"WriteFailed", kSendToFirst, Failing("write=8"), 21, "TLX8_ERR_WRITE_FAILED"},
+        ResultCase{"UnpluggedMidWrite", kSendToFirst, Failing("write=5"), 12, "sending to reader 0"},
+        ResultCase{"ReplyTimedOut", kSendToFirst, Failing("read=6"), 20, "TLX8_ERR_TIMEOUT"},
+        ResultCase{"ReadFailed", kSendToFirst, Failing("read=9"), 22, "TLX8_ERR_READ_FAILED"},
+        ResultCase{"UnpluggedMidRead", kSendToFirst, Failing("read=5"), 12, "reading the reply"}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
 TEST(ToolHints, AccessDeniedPointsToTheUdevRule) {
-    const ToolRun run = RunTool(kSendToFirst, {{"KORVO_HID_FAIL", "open=4"}, {"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH}});
+    const ToolRun run = RunTool(kSendToFirst, Failing("open=4"));
     EXPECT_EQ(run.exitCode, 14) << Shown(run);
     EXPECT_NE(run.err.find("70-korvo-tlx8.rules"), std::string::npos) << Shown(run);
 }

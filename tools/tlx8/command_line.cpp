@@ -25,24 +25,33 @@ bool ParseModelId(const std::string& text, uint16_t& modelId) {
     return true;
 }
 
-// The checks CLI11 cannot make; an empty text when all is well.
-std::string CheckArguments(const std::string& modelText, const std::vector<std::string>& hex, bool bySerial,
-                           bool byIndex, Invocation& invocation) {
+// What the command line gave that the tool checks itself, as CLI11 cannot.
+struct UncheckedWords {
+    std::string model;
+    std::string serialNumber;
+    bool bySerial = false;
+    bool byIndex = false;
+    std::vector<std::string> hex;
+};
+
+// Completes `invocation` from `words`; a one-line error, or an empty text when all is well.
+std::string CheckWords(const UncheckedWords& words, Invocation& invocation) {
     switch (invocation.command) {
         case Command::List:
-            if (!modelText.empty() && !ParseModelId(modelText, invocation.modelId)) {
-                return "--model: '" + PrintableText(modelText, '?') + "' is not a product id (0 to 65535, or 0x0 to 0xFFFF)";
+            if (!words.model.empty() && !ParseModelId(words.model, invocation.modelId)) {
+                return "--model: '" + PrintableText(words.model, '?') +
+                       "' is not a product id (0 to 65535, or 0x0 to 0xFFFF)";
             }
             return "";
         case Command::Info:
             if (invocation.serialNumber.size() >= TLX8_TEXT_LIMIT) return "the serial number is too long";
             return "";
         case Command::Send: {
-            if (bySerial == byIndex) return "send: give the reader as either --serial or --index";
-            if (invocation.send.serialNumber.size() >= TLX8_TEXT_LIMIT) return "--serial: the serial number is too long";
-            if (bySerial && invocation.send.serialNumber.empty()) return "--serial: the serial number is empty";
+            if (words.bySerial == words.byIndex) return "send: give the reader as either --serial or --index";
+            if (words.serialNumber.size() >= TLX8_TEXT_LIMIT) return "--serial: the serial number is too long";
+            if (words.bySerial) invocation.send.serialNumber = words.serialNumber;
             std::string error;
-            if (!ParseHexBytes(hex, invocation.send.bytes, error)) return "send: " + error;
+            if (!ParseHexBytes(words.hex, invocation.send.bytes, error)) return "send: " + error;
             if (invocation.send.bytes.size() > TLX8_REPORT_SIZE) {
                 return "send: " + std::to_string(invocation.send.bytes.size()) + " bytes given, at most " +
                        std::to_string(TLX8_REPORT_SIZE) + " fit in one report";
@@ -73,21 +82,21 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
     app.add_flag("--json", invocation.json, "Print the result as JSON");
 
     CLI::App* list = app.add_subcommand("list", "One row per reader: index, serial number, product, port, type");
-    std::string modelText;
-    list->add_option("--model", modelText, "Only readers with this USB product id (decimal, or hex after 0x); indexes count among those");
+    UncheckedWords words;
+    list->add_option("--model", words.model,
+                     "Only readers with this USB product id (decimal, or hex after 0x); indexes count among those");
 
     CLI::App* info = app.add_subcommand("info", "The reader with that serial number: index, product, port, type");
     info->add_option("SERIAL", invocation.serialNumber, "The reader's serial number")->required();
 
     CLI::App* send = app.add_subcommand(
         "send", "Write one report to a reader, read one reply and print its frame in hex and as text");
-    CLI::Option* bySerial = send->add_option("--serial", invocation.send.serialNumber, "The reader's serial number");
+    CLI::Option* bySerial = send->add_option("--serial", words.serialNumber, "The reader's serial number");
     CLI::Option* byIndex = send->add_option("--index", invocation.send.index, "The reader's index among all readers")
                                ->check(CLI::Range(0u, static_cast<uint32_t>(INT32_MAX)));
     send->add_option("--timeout", invocation.send.timeoutMs, "Milliseconds to wait for the write and for the reply")
         ->capture_default_str();
-    std::vector<std::string> hex;
-    send->add_option("HEX", hex, "The report's bytes in hex, at most 64: 02 41 42 or 024142")->required();
+    send->add_option("HEX", words.hex, "The report's bytes in hex, at most 64: 02 41 42 or 024142")->required();
 
     CLI::App* version = app.add_subcommand("version", "The library's version text");
     // At most one; none is told apart below, after CLI11 has refused unknown words.
@@ -112,7 +121,9 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
     if (info->parsed()) invocation.command = Command::Info;
     if (send->parsed()) invocation.command = Command::Send;
     if (version->parsed()) invocation.command = Command::Version;
-    const std::string error = CheckArguments(modelText, hex, bySerial->count() > 0, byIndex->count() > 0, invocation);
+    words.bySerial = bySerial->count() > 0;
+    words.byIndex = byIndex->count() > 0;
+    const std::string error = CheckWords(words, invocation);
     if (!error.empty()) {
         exitCode = ReportUsage(error);
         return false;

@@ -4,6 +4,7 @@
 #define TLX8_TOOL_COMMANDS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ int RunList(const Context& context, uint16_t modelId);
 int RunInfo(const Context& context, const std::string& serialNumber);
 
 struct SendRequest {
-    std::string serialNumber;  // the reader, when not empty
-    uint32_t index = 0;        // the reader otherwise
+    std::optional<std::string> serialNumber;  // the reader, when given (it may be empty)
+    uint32_t index = 0;                       // the reader otherwise
     std::vector<uint8_t> bytes;
     uint32_t timeoutMs = 1000;
 };

@@ -13,12 +13,12 @@ namespace {
 
 // The index of the reader the request names, or the failing result code.
 int32_t FindReader(const Tlx8Library& library, const SendRequest& request, uint32_t& index) {
-    if (request.serialNumber.empty()) {
+    if (!request.serialNumber) {
         index = request.index;
         return TLX8_OK;
     }
     int32_t found = 0;
-    const int32_t result = library.getIndex(request.serialNumber.c_str(), &found);
+    const int32_t result = library.getIndex(request.serialNumber->c_str(), &found);
     index = static_cast<uint32_t>(found);
     return result;
 }
@@ -67,7 +67,7 @@ int RunSend(const Context& context, const SendRequest& request) {
     uint32_t index = 0;
     const int32_t found = FindReader(context.library, request, index);
     if (found != TLX8_OK) {
-        return ReportFailure(context, found, "serial number '" + PrintableText(request.serialNumber, '?') + "'");
+        return ReportFailure(context, found, "serial number '" + PrintableText(*request.serialNumber, '?') + "'");
     }
     const std::string reader = "reader " + std::to_string(index);
 

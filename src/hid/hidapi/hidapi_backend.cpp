@@ -10,8 +10,8 @@ std::wstring TextOrEmpty(const wchar_t* text) { return text != nullptr ? std::ws
 }  // namespace
 
 std::vector<DeviceInfo> HidapiBackend::Enumerate(uint16_t vendorId) {
-    const auto free = [this](hid_device_info* list) { api_.FreeEnumeration(list); };
-    const std::unique_ptr<hid_device_info, decltype(free)> list(api_.Enumerate(vendorId), free);
+    const auto release = [this](hid_device_info* list) { api_.FreeEnumeration(list); };
+    const std::unique_ptr<hid_device_info, decltype(release)> list(api_.Enumerate(vendorId), release);
 
     std::vector<DeviceInfo> devices;
     for (const hid_device_info* entry = list.get(); entry != nullptr; entry = entry->next) {

@@ -37,6 +37,32 @@
  *    9 KORVO_HID_READ_FAILED        the report could not be read          12
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
+ *
+ * Two builds of this layer have the same soname: the default one, beside
+ * libKorvoTLX8, for real readers, and one for simulated readers in the
+ * folder sim/ below it.
+ *
+ * Real readers (hidapi on Linux's hidraw):
+ *   - Every HID interface of the vendor counts as a device: a reader with
+ *     two interfaces has two indexes. Indexes follow the order of the
+ *     hidraw device paths.
+ *   - Serial numbers and product texts are the USB strings; a reader
+ *     without one has an empty text.
+ *   - Open: KORVO_HID_NO_DEVICE when the device was unplugged since it was
+ *     listed, KORVO_HID_ACCESS_DENIED when its hidraw node may not be
+ *     opened (udev/70-korvo-tlx8.rules grants access), KORVO_HID_FAILED
+ *     when it is refused otherwise.
+ *   - Write: one hid_write of the report-id byte and the report; the count
+ *     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
+ *     is KORVO_HID_WRITE_FAILED with that count, a failed write
+ *     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
+ *     bounds how long a write takes.
+ *   - Read: no report within `timeoutMs` is KORVO_HID_TIMEOUT, a failed
+ *     read KORVO_HID_READ_FAILED.
+ *   - A write or read that fails because the reader's node is gone
+ *     (unplugged) is KORVO_HID_DEVICE_GONE, and so is every later write or
+ *     read on that value until it is closed. Closing ends a read under way
+ *     within 50 ms.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

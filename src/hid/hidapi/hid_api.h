@@ -1,0 +1,52 @@
+// The few hidapi calls the hidapi backend makes, behind an interface so that
+// the backend's own logic runs in tests against a scripted stand-in.
+#ifndef KORVO_HID_HIDAPI_HID_API_H
+#define KORVO_HID_HIDAPI_HID_API_H
+
+#include <hidapi.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace korvo_hid {
+
+// One device opened through hidapi; destroying it closes it. Not safe for
+// concurrent use: its owner serialises the calls.
+class HidApiDevice {
+public:
+    virtual ~HidApiDevice() = default;
+    // As hid_write: the bytes written (data[0] is the report id), or -1.
+    virtual int Write(const uint8_t* data, size_t length) = 0;
+    // As hid_read_timeout: the bytes of one input report, 0 when none came
+    // within `milliseconds`, or -1.
+    virtual int ReadTimeout(uint8_t* data, size_t length, int milliseconds) = 0;
+};
+
+// What a device node's state says about a failed call on it.
+enum class NodeState {
+    Present,       // the node is there and open to us, or nothing better is known
+    Missing,       // the node is gone: the device was unplugged
+    AccessDenied,  // the node is there but we may not open it
+};
+
+class HidApi {
+public:
+    virtual ~HidApi() = default;
+    // As hid_enumerate(vendorId, 0); the list goes back through FreeEnumeration.
+    virtual hid_device_info* Enumerate(uint16_t vendorId) = 0;
+    virtual void FreeEnumeration(hid_device_info* devices) = 0;
+    // As hid_open_path; null when the device could not be opened.
+    virtual std::unique_ptr<HidApiDevice> OpenPath(const std::string& path) = 0;
+    // The state of the device node at `path`, asked after a call on it failed:
+    // hidapi's own error texts do not tell an unplugged device from others.
+    virtual NodeState Probe(const std::string& path) = 0;
+};
+
+// The real hidapi (hidraw), initialised once.
+HidApi& RealHidApi();
+
+}  // namespace korvo_hid
+
+#endif

@@ -1,0 +1,29 @@
+// The HID backend for real readers, on hidapi: enumeration lists every HID
+// interface of the vendor (one device may have several), and an open
+// interface moves reports through hidapi.
+#ifndef KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
+#define KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
+
+#include "hid/common/backend.h"
+#include "hid_api.h"
+
+namespace korvo_hid {
+
+class HidapiBackend : public Backend {
+public:
+    explicit HidapiBackend(HidApi& api) : api_(api) {}
+
+    // Missing USB strings are empty texts.
+    std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
+    // A device that cannot be opened gives KORVO_HID_NO_DEVICE when its node
+    // is gone (unplugged since it was listed), KORVO_HID_ACCESS_DENIED when
+    // its node may not be opened, KORVO_HID_FAILED otherwise.
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) override;
+
+private:
+    HidApi& api_;
+};
+
+}  // namespace korvo_hid
+
+#endif

@@ -1,0 +1,278 @@
+// The hidapi backend's logic, through the HID layer's seven operations, on a
+// scripted hidapi.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <thread>
+
+#include "fake_hid_api.h"
+#include "hid/KorvoUsbHid.h"
+
+namespace {
+
+using fake_hidapi::Api;
+using fake_hidapi::Interface;
+using fake_hidapi::kVendorId;
+using fake_hidapi::NodeState;
+using fake_hidapi::ReadStep;
+
+constexpr uint32_t kTextCapacity = 127;
+
+std::string Serial(int32_t index, uint16_t productId = 0) {
+    char text[kTextCapacity];
+    std::memset(text, 'X', sizeof text);
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(index, kVendorId, productId, text, sizeof text), KORVO_HID_OK);
+    return text;
+}
+
+class HidapiBackend : public ::testing::Test {
+protected:
+    void SetUp() override { Api().Clear(); }
+    void TearDown() override { Api().Clear(); }
+
+    // Lists one reader at /dev/hidraw0 and opens it.
+    uint32_t OpenOneReader() {
+        Api().interfaces = {Interface{"/dev/hidraw0"}};
+        uint32_t device = 0;
+        EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_OK);
+        return device;
+    }
+    fake_hidapi::Node& Node() { return Api().NodeAt("/dev/hidraw0"); }
+};
+
+TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
+    Api().interfaces = {
+        Interface{"/dev/hidraw7", L"B-1", L"Reader B", 0x0009},
+        Interface{"/dev/hidraw2", L"A-1", L"Reader A", 0x0008},  // the second interface of A-1
+        Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0008, 0x046D},
+        Interface{"/dev/hidraw1", L"A-1", L"Reader A", 0x0008},
+    };
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 3);
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0x0009), 1);
+    EXPECT_EQ(Serial(0), "A-1");
+    EXPECT_EQ(Serial(1), "A-1");
+    EXPECT_EQ(Serial(2), "B-1");
+    EXPECT_EQ(Serial(0, 0x0009), "B-1");
+
+    uint32_t device = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 1), KORVO_HID_OK);
+    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 1);
+    EXPECT_EQ(Api().NodeAt("/dev/hidraw1").openDevices, 0);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 0);
+    EXPECT_EQ(Api().ListsNotFreed(), 0u);
+}
+
+TEST_F(HidapiBackend, NoInterfaceOfTheVendorIsNoDevice) {
+    Api().interfaces = {Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0001, 0x046D}};
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 0);
+    char text[kTextCapacity] = "";
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(0, kVendorId, 0, text, sizeof text), KORVO_HID_NO_DEVICE);
+    uint32_t device = 0;
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_NO_DEVICE);
+}
+
+struct TextCase {
+    const char* name;
+    std::optional<std::wstring> usbString;
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class UsbStrings : public HidapiBackend, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(UsbStrings, BecomeSingleByteTexts) {
+    Api().interfaces = {Interface{"/dev/hidraw0", GetParam().usbString, GetParam().usbString}};
+    char serial[kTextCapacity];
+    char product[kTextCapacity];
+    std::memset(serial, 'X', sizeof serial);
+    std::memset(product, 'X', sizeof product);
+    ASSERT_EQ(GetHidUsbDeviceSerialNumber(0, kVendorId, 0, serial, sizeof serial), KORVO_HID_OK);
+    ASSERT_EQ(GetHidUsbDeviceProduct(0, kVendorId, 0, product, sizeof product), KORVO_HID_OK);
+    EXPECT_STREQ(serial, GetParam().expected);
+    EXPECT_STREQ(product, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UsbStrings,
+    ::testing::Values(TextCase{"Ascii", std::wstring(L"TLX8-0001 v2"), "TLX8-0001 v2"},
+                      TextCase{"Empty", std::wstring(), ""},
+                      TextCase{"Missing", std::nullopt, ""},
+                      TextCase{"NonAscii", std::wstring(L"Z\u00FCrich-\u20AC7"), "Z?rich-?7"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+
+struct OpenCase {
+    const char* name;
+    NodeState state;
+    bool refusesOpen;
+    HidStatus expected;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+class OpenFailure : public HidapiBackend, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenFailure, IsToldByTheDeviceNode) {
+    Api().interfaces = {Interface{"/dev/hidraw0"}};
+    // The node changes after enumeration listed it.
+    Node().state = GetParam().state;
+    Node().refusesOpen = GetParam().refusesOpen;
+    uint32_t device = 77;
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), GetParam().expected);
+    EXPECT_EQ(device, 77u);
+    EXPECT_EQ(Node().openDevices, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenFailure,
+    ::testing::Values(OpenCase{"UnpluggedSinceListed", NodeState::Missing, false, KORVO_HID_NO_DEVICE},
+                      OpenCase{"NodeNotOpenToUs", NodeState::AccessDenied, false, KORVO_HID_ACCESS_DENIED},
+                      OpenCase{"RefusedOtherwise", NodeState::Present, true, KORVO_HID_FAILED}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+TEST_F(HidapiBackend, WriteSendsTheReportIdInFrontAndStoresWhatWentOut) {
+    const uint32_t device = OpenOneReader();
+    std::array<uint8_t, 64> report{};
+    for (size_t i = 0; i < report.size(); ++i) report[i] = static_cast<uint8_t>(i + 1);
+
+    for (const uint32_t reportId : {0u, 5u}) {
+        int32_t count = -1;
+        EXPECT_EQ(HidUsbWrite(device, report.data(), 64, reportId, &count, 100), KORVO_HID_OK);
+        EXPECT_EQ(count, 65);
+        ASSERT_FALSE(Node().written.empty());
+        const std::vector<uint8_t>& sent = Node().written.back();
+        ASSERT_EQ(sent.size(), 65u);
+        EXPECT_EQ(sent[0], reportId);
+        EXPECT_TRUE(std::equal(report.begin(), report.end(), sent.begin() + 1));
+    }
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+struct WriteCase {
+    const char* name;
+    int hidWriteResult;
+    NodeState state;
+    HidStatus expected;
+    int32_t expectedCount;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
+class WriteFailure : public HidapiBackend, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(WriteFailure, HasItsOwnStatusAndCount) {
+    const uint32_t device = OpenOneReader();
+    Node().writeResults = {GetParam().hidWriteResult};
+    Node().state = GetParam().state;
+    const uint8_t report[64] = {0x02};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(device, report, 64, 0, &count, 100), GetParam().expected);
+    EXPECT_EQ(count, GetParam().expectedCount);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteFailure,
+    ::testing::Values(WriteCase{"Short", 30, NodeState::Present, KORVO_HID_WRITE_FAILED, 30},
+                      WriteCase{"NothingWentOut", 0, NodeState::Present, KORVO_HID_WRITE_FAILED, 0},
+                      WriteCase{"Failed", -1, NodeState::Present, KORVO_HID_WRITE_FAILED, 0},
+                      WriteCase{"Unplugged", -1, NodeState::Missing, KORVO_HID_DEVICE_GONE, 0}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+TEST_F(HidapiBackend, ReadPlacesAtMostTheLengthAskedFor) {
+    const uint32_t device = OpenOneReader();
+    std::vector<uint8_t> report(64);
+    for (size_t i = 0; i < report.size(); ++i) report[i] = static_cast<uint8_t>(0x40 + i);
+    Node().reads = {ReadStep::Report(report), ReadStep::Report(report)};
+
+    uint8_t buffer[16];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    int32_t count = -1;
+    ASSERT_EQ(HidUsbRead(device, buffer, 10, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 10);
+    EXPECT_TRUE(std::equal(buffer, buffer + 10, report.begin()));
+    for (size_t i = 10; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0xEE) << "byte " << i;
+
+    uint8_t whole[64] = {};
+    ASSERT_EQ(HidUsbRead(device, whole, 64, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 64);
+    EXPECT_TRUE(std::equal(whole, whole + 64, report.begin()));
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST_F(HidapiBackend, ReadWaitsPastEmptySlicesUntilAReportComes) {
+    const uint32_t device = OpenOneReader();
+    Node().reads = {ReadStep::Nothing(), ReadStep::Nothing(), ReadStep::Report({0x02, 0x41, 0x03})};
+    uint8_t buffer[64] = {};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbRead(device, buffer, 64, 0, &count, 60000), KORVO_HID_OK);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(Node().readCalls, 3);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+struct ReadCase {
+    const char* name;
+    ReadStep step;
+    NodeState state;
+    HidStatus expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadFailure : public HidapiBackend, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadFailure, HasItsOwnStatus) {
+    const uint32_t device = OpenOneReader();
+    Node().reads = {GetParam().step};
+    Node().state = GetParam().state;
+    uint8_t buffer[64] = {};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbRead(device, buffer, 64, 0, &count, 0), GetParam().expected);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailure,
+    ::testing::Values(ReadCase{"NothingInTime", ReadStep::Nothing(), NodeState::Present, KORVO_HID_TIMEOUT},
+                      ReadCase{"Failed", ReadStep::Error(), NodeState::Present, KORVO_HID_READ_FAILED},
+                      ReadCase{"Unplugged", ReadStep::Error(), NodeState::Missing, KORVO_HID_DEVICE_GONE}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST_F(HidapiBackend, AnUnpluggedReaderStaysGoneUntilClosed) {
+    const uint32_t device = OpenOneReader();
+    Node().state = NodeState::Missing;
+    const uint8_t report[64] = {};
+    EXPECT_EQ(HidUsbWrite(device, report, 64, 0, nullptr, 100), KORVO_HID_DEVICE_GONE);
+
+    // Another device may come back at the same path; this handle is not it.
+    Node().state = NodeState::Present;
+    Node().reads = {ReadStep::Report({0x01})};
+    uint8_t buffer[64] = {};
+    EXPECT_EQ(HidUsbRead(device, buffer, 64, 0, nullptr, 100), KORVO_HID_DEVICE_GONE);
+    EXPECT_EQ(HidUsbWrite(device, report, 64, 0, nullptr, 100), KORVO_HID_DEVICE_GONE);
+    EXPECT_EQ(Node().readCalls, 0);
+    EXPECT_EQ(Node().written.size(), 1u);
+
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    EXPECT_EQ(Node().openDevices, 0);
+}
+
+TEST_F(HidapiBackend, CloseEndsAReadUnderWayAndClosesTheDevice) {
+    const uint32_t device = OpenOneReader();
+    HidStatus readStatus = KORVO_HID_OK;
+    std::thread reader([&] {
+        uint8_t buffer[64];
+        readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 600000);
+    });
+    while (Node().readCalls == 0) std::this_thread::yield();
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    reader.join();
+    EXPECT_EQ(readStatus, KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(Node().openDevices, 0);
+}
+
+}  // namespace

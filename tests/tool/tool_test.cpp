@@ -1,0 +1,323 @@
+// tlx8 end to end: the built tool, the library and the simulated readers (or
+// a HID layer made to fail), as a user runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tool_process.h"
+
+namespace {
+
+using nlohmann::json;
+using tool_test::Environment;
+using tool_test::Lines;
+using tool_test::RunTool;
+using tool_test::ToolRun;
+
+const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
+
+// Where a failure went wrong, for the test's own messages.
+std::string Shown(const ToolRun& run) {
+    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
+}
+
+json ParsedOutput(const ToolRun& run) {
+    json parsed;
+    EXPECT_NO_THROW(parsed = json::parse(run.out)) << Shown(run);
+    return parsed;
+}
+
+// The runs that go wrong print one line about it (and at most a hint after).
+void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying) {
+    EXPECT_EQ(run.exitCode, exitCode) << Shown(run);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty()) << Shown(run);
+    EXPECT_LE(lines.size(), 2u) << Shown(run);
+    EXPECT_EQ(lines[0].rfind("tlx8: ", 0), 0u) << Shown(run);
+    EXPECT_NE(lines[0].find(saying), std::string::npos) << "expected '" << saying << "' in\n" << Shown(run);
+    if (lines.size() == 2) {
+        EXPECT_EQ(lines[1].rfind("tlx8: hint: ", 0), 0u) << Shown(run);
+    }
+}
+
+bool RealReaderAttached() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/sys/bus/hid/devices", error)) {
+        // Named BUS:VENDOR:PRODUCT.N, as in 0003:23E7:0008.0001.
+        if (entry.path().filename().string().find(":23E7:") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(ToolList, ShowsTheDefaultSimulatedReadersAsATable) {
+    const ToolRun run = RunTool({"--sim", "list"});
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 3u) << Shown(run);
+    EXPECT_EQ(lines[0].rfind("INDEX", 0), 0u);
+    for (size_t row = 1; row < 3; ++row) {
+        const std::string& line = lines[row];
+        EXPECT_EQ(line.rfind(std::to_string(row - 1) + " ", 0), 0u) << line;
+        EXPECT_NE(line.find("TLX8-SIM-000" + std::to_string(row)), std::string::npos) << line;
+        EXPECT_NE(line.find(kSimProduct), std::string::npos) << line;
+        EXPECT_NE(line.find("USB-HID"), std::string::npos) << line;
+        EXPECT_NE(line.find("3 (USB HID)"), std::string::npos) << line;
+    }
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(ToolList, JsonHasEveryReaderWithEveryField) {
+    const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009"}});
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const json expected = json::parse(R"([
+        {"index": 0, "serial_number": "A-1", "product": "Alpha", "port": "USB-HID", "device_type": 3},
+        {"index": 1, "serial_number": "B-2", "product": "Beta", "port": "USB-HID", "device_type": 3}])");
+    EXPECT_EQ(ParsedOutput(run), expected);
+}
+
+TEST(ToolList, ModelSelectsTheReadersOfOneProduct) {
+    const Environment readers = {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009;C-3,Gamma,0009"}};
+    for (const std::string model : {"0x0009", "0X9", "9"}) {
+        const ToolRun run = RunTool({"--sim", "list", "--json", "--model", model}, readers);
+        ASSERT_EQ(run.exitCode, 0) << Shown(run);
+        const json listed = ParsedOutput(run);
+        ASSERT_EQ(listed.size(), 2u) << Shown(run);
+        EXPECT_EQ(listed[0]["serial_number"], "B-2");
+        EXPECT_EQ(listed[0]["index"], 0);
+        EXPECT_EQ(listed[1]["serial_number"], "C-3");
+        EXPECT_EQ(listed[1]["index"], 1);
+    }
+}
+
+TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
+    const std::string serial = "Q\"uo\\te\tX";
+    const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", serial + ",Pro\x01" "duct"}});
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const json listed = ParsedOutput(run);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["serial_number"], serial);
+    EXPECT_EQ(listed[0]["product"], "Pro\x01" "duct");
+}
+
+TEST(ToolList, NoReaderIsToldAndIsNoDevice) {
+    const Environment none = {{"KORVO_HID_SIM_READERS", ""}};
+    const ToolRun text = RunTool({"--sim", "list"}, none);
+    ExpectFailureLine(text, 12, "TLX8_ERR_NO_DEVICE");
+    EXPECT_EQ(text.out, "");
+
+    const ToolRun asJson = RunTool({"--sim", "list", "--json"}, none);
+    EXPECT_EQ(asJson.exitCode, 12) << Shown(asJson);
+    EXPECT_EQ(ParsedOutput(asJson), json::array());
+}
+
+TEST(ToolList, WithoutSimAndWithoutAReaderSuggestsTheSimulatedOnes) {
+    if (RealReaderAttached()) GTEST_SKIP() << "a reader of vendor 23e7 is attached";
+    const ToolRun run = RunTool({"list"});
+    ExpectFailureLine(run, 12, "TLX8_ERR_NO_DEVICE");
+    EXPECT_NE(run.err.find("--sim"), std::string::npos) << Shown(run);
+}
+
+TEST(ToolInfo, ShowsTheReaderWithThatSerialNumber) {
+    const ToolRun text = RunTool({"--sim", "info", "TLX8-SIM-0002"});
+    ASSERT_EQ(text.exitCode, 0) << Shown(text);
+    const std::vector<std::string> lines = Lines(text.out);
+    const std::vector<std::string> expected = {
+        "Serial number: TLX8-SIM-0002", "Index:         1", "Product:       " + kSimProduct,
+        "Port:          USB-HID", "Device type:   3 (USB HID)"};
+    EXPECT_EQ(lines, expected);
+
+    const ToolRun asJson = RunTool({"--sim", "--json", "info", "TLX8-SIM-0002"});
+    ASSERT_EQ(asJson.exitCode, 0) << Shown(asJson);
+    const json reader = ParsedOutput(asJson);
+    EXPECT_EQ(reader, json({{"index", 1},
+                            {"serial_number", "TLX8-SIM-0002"},
+                            {"product", kSimProduct},
+                            {"port", "USB-HID"},
+                            {"device_type", 3}}));
+}
+
+struct SendCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int index;
+    const char* replyHex;
+    const char* replyText;
+};
+
+void PrintTo(const SendCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolSend : public ::testing::TestWithParam<SendCase> {};
+
+TEST_P(ToolSend, LoopsTheReportBackThroughASimulatedReader) {
+    std::vector<std::string> arguments = {"--sim", "send", "--json"};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const ToolRun run = RunTool(arguments);
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const json reply = ParsedOutput(run);
+    EXPECT_EQ(reply["index"], GetParam().index);
+    EXPECT_EQ(reply["reply_hex"], GetParam().replyHex);
+    EXPECT_EQ(reply["reply_text"], GetParam().replyText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ToolSend,
+    ::testing::Values(
+        SendCase{"SeparateBytesBySerial", {"--serial", "TLX8-SIM-0002", "02", "48", "49", "03", "7F"}, 1,
+                 "02 48 49 03 7F", ".HI.."},
+        SendCase{"DigitPairsByIndex", {"--index", "0", "02484903"}, 0, "02 48 49 03 00", ".HI.."},
+        SendCase{"MixedWordsAndPrefixes", {"--index", "1", "0x02 4849", "0X41"}, 1, "02 48 49 41", ".HIA"},
+        SendCase{"OneDigitBytes", {"--index", "0", "2", "a", "3", "f"}, 0, "02 0A 03 0F", "...."}),
+    [](const ::testing::TestParamInfo<SendCase>& info) { return info.param.name; });
+
+TEST(ToolSendText, PrintsTheSentBytesAndTheReplyInHexAndAsText) {
+    const ToolRun run = RunTool({"--sim", "send", "--serial", "TLX8-SIM-0001", "--timeout", "50", "02 41 42 03 00"});
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> expected = {"Sent 5 bytes to reader 0: 02 41 42 03 00",
+                                               "Reply, 5 bytes: 02 41 42 03 00", "As text: .AB.."};
+    EXPECT_EQ(Lines(run.out), expected);
+}
+
+std::vector<std::string> Repeated(const std::string& word, size_t times) {
+    return std::vector<std::string>(times, word);
+}
+
+std::vector<std::string> SendArguments(std::vector<std::string> bytes) {
+    std::vector<std::string> arguments = {"--sim", "send", "--index", "0"};
+    arguments.insert(arguments.end(), bytes.begin(), bytes.end());
+    return arguments;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* saying;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ToolUsage, BadInputIsOneLineAndExitCodeTwo) {
+    const ToolRun run = RunTool(GetParam().arguments);
+    ExpectFailureLine(run, 2, GetParam().saying);
+    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolUsage,
+    ::testing::Values(
+        UsageCase{"NoCommand", {}, "give a command"},
+        UsageCase{"UnknownCommand", {"--sim", "bogus"}, "bogus"},
+        UsageCase{"UnknownOption", {"--sim", "list", "--colour"}, "--colour"},
+        UsageCase{"InfoWithoutSerial", {"--sim", "info"}, "SERIAL"},
+        UsageCase{"SerialTooLong", {"--sim", "info", std::string(127, 'S')}, "too long"},
+        UsageCase{"ModelNotANumber", {"--sim", "list", "--model", "eight"}, "--model"},
+        UsageCase{"ModelTooLarge", {"--sim", "list", "--model", "0x10000"}, "--model"},
+        UsageCase{"NoReaderNamed", {"--sim", "send", "01"}, "--serial or --index"},
+        UsageCase{"BothReadersNamed", {"--sim", "send", "--serial", "TLX8-SIM-0001", "--index", "0", "01"},
+                  "--serial or --index"},
+        UsageCase{"NegativeIndex", {"--sim", "send", "--index", "-1", "01"}, "--index"},
+        UsageCase{"TimeoutNotANumber", {"--sim", "send", "--index", "0", "--timeout", "soon", "01"}, "--timeout"},
+        UsageCase{"NoBytes", SendArguments({}), "HEX"},
+        UsageCase{"EmptyBytes", SendArguments({" "}), "no bytes"},
+        UsageCase{"NotHex", SendArguments({"02", "4G"}), "'4G' is not hex"},
+        UsageCase{"OddDigits", SendArguments({"024"}), "odd number"},
+        UsageCase{"BarePrefix", SendArguments({"0x"}), "not hex"},
+        UsageCase{"MoreThanOneReport", SendArguments(Repeated("41", 65)), "65 bytes"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+TEST(ToolUsageLimit, SixtyFourBytesFillOneReport) {
+    // 64 bytes without a frame end or a zero: sent whole, the reply has no frame to cut.
+    const ToolRun run = RunTool(SendArguments(Repeated("41", 64)));
+    ExpectFailureLine(run, 11, "TLX8_ERR_FAILED");
+}
+
+struct ResultCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    Environment environment;
+    int exitCode;
+    const char* saying;
+};
+
+void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
+
+class ToolResult : public ::testing::TestWithParam<ResultCase> {};
+
+// The HID layer made to fail as `script` says, in place of the simulated one.
+Environment Failing(const std::string& script) {
+    return {{"KORVO_HID_FAIL", script}, {"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH}};
+}
+
+TEST_P(ToolResult, EveryResultCodeHasItsMessageAndExitCode) {
+    const ToolRun run = RunTool(GetParam().arguments, GetParam().environment);
+    ExpectFailureLine(run, GetParam().exitCode, GetParam().saying);
+    EXPECT_EQ(run.out, "");
+}
+
+const std::vector<std::string> kSendToFirst = {"--sim", "send", "--serial", "TLX8-SIM-0001", "02", "41", "03", "00"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolResult,
+    ::testing::Values(
+        ResultCase{"UnknownSerialForInfo", {"--sim", "info", "NOPE"}, {}, 12, "serial number 'NOPE'"},
+        ResultCase{"UnknownSerialForSend", {"--sim", "send", "--serial", "NOPE", "01"}, {}, 12, "TLX8_ERR_NO_DEVICE"},
+        ResultCase{"UnknownIndex", {"--sim", "send", "--index", "2", "01"}, {}, 12, "opening reader 2"},
+        ResultCase{"TextTooLong", {"--sim", "list"}, {{"KORVO_HID_SIM_READERS", std::string(130, 'L')}}, 17,
+                   "TLX8_ERR_BUFFER_TOO_SMALL"},
+        ResultCase{"OpenFailed", kSendToFirst, Failing("open=1"), 11, "TLX8_ERR_FAILED"},
+        ResultCase{"AccessDenied", kSendToFirst, Failing("open=4"), 14, "TLX8_ERR_ACCESS_DENIED"},
+        ResultCase{"TooManyOpen", kSendToFirst, Failing("open=11"), 18, "TLX8_ERR_TOO_MANY_OPEN"},
+        ResultCase{"WriteRefused", kSendToFirst, Failing("write=7"), 15, "TLX8_ERR_INVALID_ARGUMENT"},
+        ResultCase{"WriteFailed", kSendToFirst, Failing("write=8"), 21, "TLX8_ERR_WRITE_FAILED"},
+        ResultCase{"UnpluggedMidWrite", kSendToFirst, Failing("write=5"), 12, "sending to reader 0"},
+        ResultCase{"ReplyTimedOut", kSendToFirst, Failing("read=6"), 20, "TLX8_ERR_TIMEOUT"},
+        ResultCase{"ReadFailed", kSendToFirst, Failing("read=9"), 22, "TLX8_ERR_READ_FAILED"},
+        ResultCase{"UnpluggedMidRead", kSendToFirst, Failing("read=5"), 12, "reading the reply"}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+
+TEST(ToolHints, AccessDeniedPointsToTheUdevRule) {
+    const ToolRun run = RunTool(kSendToFirst, Failing("open=4"));
+    EXPECT_EQ(run.exitCode, 14) << Shown(run);
+    EXPECT_NE(run.err.find("70-korvo-tlx8.rules"), std::string::npos) << Shown(run);
+}
+
+TEST(ToolLoading, ALibraryThatCannotBeLoadedIsExitCodeOne) {
+    for (const char* variable : {"TLX8_LIBRARY", "TLX8_SIM_HID_LIBRARY"}) {
+        const ToolRun run = RunTool({"--sim", "version"}, {{variable, "/nonexistent/libKorvo.so.1"}});
+        ExpectFailureLine(run, 1, "cannot load /nonexistent/libKorvo.so.1");
+    }
+}
+
+TEST(ToolVersion, PrintsTheLibrarysVersionText) {
+    const std::string expected = "Korvo TLX-8 Lib ver - " TLX8_PROJECT_VERSION;
+    const ToolRun text = RunTool({"version"});
+    ASSERT_EQ(text.exitCode, 0) << Shown(text);
+    EXPECT_EQ(text.out, expected + "\n");
+    const ToolRun asJson = RunTool({"--sim", "version", "--json"});
+    ASSERT_EQ(asJson.exitCode, 0) << Shown(asJson);
+    EXPECT_EQ(ParsedOutput(asJson), json({{"version", expected}}));
+}
+
+TEST(ToolHelp, DocumentsEveryExitCode) {
+    const ToolRun run = RunTool({"--help"});
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::pair<int, std::string>> documented = {
+        {0, "success"}, {1, "the library or the HID layer could not be loaded"}, {2, "bad command line"},
+        {11, "TLX8_ERR_FAILED"}, {12, "TLX8_ERR_NO_DEVICE"}, {14, "TLX8_ERR_ACCESS_DENIED"},
+        {15, "TLX8_ERR_INVALID_ARGUMENT"}, {17, "TLX8_ERR_BUFFER_TOO_SMALL"}, {18, "TLX8_ERR_TOO_MANY_OPEN"},
+        {20, "TLX8_ERR_TIMEOUT"}, {21, "TLX8_ERR_WRITE_FAILED"}, {22, "TLX8_ERR_READ_FAILED"}};
+    for (const auto& [code, meaning] : documented) {
+        const std::string entry = std::to_string(code) + "  " + meaning;
+        bool found = false;
+        for (const std::string& line : Lines(run.out)) {
+            const size_t start = line.find_first_not_of(' ');
+            found = found || (start != std::string::npos && line.compare(start, entry.size(), entry) == 0);
+        }
+        EXPECT_TRUE(found) << "exit code " << code << " (" << meaning << ") not in\n" << run.out;
+    }
+}
+
+}  // namespace

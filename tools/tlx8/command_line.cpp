@@ -1,0 +1,134 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <climits>
+#include <cstdlib>
+
+#include "bytes_text.h"
+#include "exit_codes.h"
+#include "failure_report.h"
+#include "tlx8.h"
+
+namespace tlx8_tool {
+namespace {
+
+// A product id in decimal, or in hex after 0x.
+bool ParseModelId(const std::string& text, uint16_t& modelId) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 5) return false;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+    if (*end != '\0' || digits.find_first_of("+- ") != std::string::npos || value > 0xFFFF) return false;
+    modelId = static_cast<uint16_t>(value);
+    return true;
+}
+
+// What the command line gave that the tool checks itself, as CLI11 cannot.
+struct UncheckedWords {
+    std::string model;
+    std::string serialNumber;
+    bool bySerial = false;
+    bool byIndex = false;
+    std::vector<std::string> hex;
+};
+
+// Completes `invocation` from `words`; a one-line error, or an empty text when all is well.
+std::string CheckWords(const UncheckedWords& words, Invocation& invocation) {
+    switch (invocation.command) {
+        case Command::List:
+            if (!words.model.empty() && !ParseModelId(words.model, invocation.modelId)) {
+                return "--model: '" + PrintableText(words.model, '?') +
+                       "' is not a product id (0 to 65535, or 0x0 to 0xFFFF)";
+            }
+            return "";
+        case Command::Info:
+            if (invocation.serialNumber.size() >= TLX8_TEXT_LIMIT) return "the serial number is too long";
+            return "";
+        case Command::Send: {
+            if (words.bySerial == words.byIndex) return "send: give the reader as either --serial or --index";
+            if (words.serialNumber.size() >= TLX8_TEXT_LIMIT) return "--serial: the serial number is too long";
+            if (words.bySerial) invocation.send.serialNumber = words.serialNumber;
+            std::string error;
+            if (!ParseHexBytes(words.hex, invocation.send.bytes, error)) return "send: " + error;
+            if (invocation.send.bytes.size() > TLX8_REPORT_SIZE) {
+                return "send: " + std::to_string(invocation.send.bytes.size()) + " bytes given, at most " +
+                       std::to_string(TLX8_REPORT_SIZE) + " fit in one report";
+            }
+            return "";
+        }
+        case Command::Version: return "";
+    }
+    return "";
+}
+
+std::string LibraryHelp() {
+    const std::string install = TLX8_INSTALL_LIBRARY_FOLDER "/";
+    const std::string build = TLX8_BUILD_LIBRARY_FOLDER "/";
+    return "\nThe library is looked up relative to this program, in " +
+           (install == build ? install : install + " or " + build) +
+           ",\nthe simulated HID layer in its folder sim/; the environment variables TLX8_LIBRARY and\n"
+           "TLX8_SIM_HID_LIBRARY name other files.\n";
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCode) {
+    CLI::App app{"Lists and exercises Korvo TLX-8 card readers through the KorvoTLX8 library.", "tlx8"};
+    app.footer(ExitCodeTable() + LibraryHelp());
+    app.fallthrough();
+    app.add_flag("--sim", invocation.simulated, "Use the simulated readers in place of USB ones");
+    app.add_flag("--json", invocation.json, "Print the result as JSON");
+
+    CLI::App* list = app.add_subcommand("list", "One row per reader: index, serial number, product, port, type");
+    UncheckedWords words;
+    list->add_option("--model", words.model,
+                     "Only readers with this USB product id (decimal, or hex after 0x); indexes count among those");
+
+    CLI::App* info = app.add_subcommand("info", "The reader with that serial number: index, product, port, type");
+    info->add_option("SERIAL", invocation.serialNumber, "The reader's serial number")->required();
+
+    CLI::App* send = app.add_subcommand(
+        "send", "Write one report to a reader, read one reply and print its frame in hex and as text");
+    CLI::Option* bySerial = send->add_option("--serial", words.serialNumber, "The reader's serial number");
+    CLI::Option* byIndex = send->add_option("--index", invocation.send.index, "The reader's index among all readers")
+                               ->check(CLI::Range(0u, static_cast<uint32_t>(INT32_MAX)));
+    send->add_option("--timeout", invocation.send.timeoutMs, "Milliseconds to wait for the write and for the reply")
+        ->capture_default_str();
+    send->add_option("HEX", words.hex, "The report's bytes in hex, at most 64: 02 41 42 or 024142")->required();
+
+    CLI::App* version = app.add_subcommand("version", "The library's version text");
+    // At most one; none is told apart below, after CLI11 has refused unknown words.
+    app.require_subcommand(0, 1);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            exitCode = app.exit(error);
+        } else {
+            exitCode = ReportUsage(std::string(error.what()) + " (see tlx8 --help)");
+        }
+        return false;
+    }
+
+    if (app.get_subcommands().empty()) {
+        exitCode = ReportUsage("give a command: list, info, send or version (see tlx8 --help)");
+        return false;
+    }
+    if (list->parsed()) invocation.command = Command::List;
+    if (info->parsed()) invocation.command = Command::Info;
+    if (send->parsed()) invocation.command = Command::Send;
+    if (version->parsed()) invocation.command = Command::Version;
+    words.bySerial = bySerial->count() > 0;
+    words.byIndex = byIndex->count() > 0;
+    const std::string error = CheckWords(words, invocation);
+    if (!error.empty()) {
+        exitCode = ReportUsage(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tlx8_tool

@@ -1,0 +1,28 @@
+#include "failure_report.h"
+
+#include <iostream>
+
+#include "exit_codes.h"
+#include "tlx8.h"
+
+namespace tlx8_tool {
+
+int ReportFailure(const Context& context, int32_t resultCode, const std::string& what) {
+    const ResultText text = TextFor(resultCode);
+    std::cerr << "tlx8: " << what << ": " << text.message << " (" << text.name << ")\n";
+    if (resultCode == TLX8_ERR_ACCESS_DENIED) {
+        std::cerr << "tlx8: hint: the reader's hidraw node is not open to you; install the udev rule "
+                     "70-korvo-tlx8.rules (see the README) and plug the reader in again\n";
+    } else if (resultCode == TLX8_ERR_NO_DEVICE && !context.simulated) {
+        std::cerr << "tlx8: hint: is the reader plugged in? Without one, try the simulated readers: "
+                     "tlx8 --sim list\n";
+    }
+    return ExitCodeFor(resultCode);
+}
+
+int ReportUsage(const std::string& message) {
+    std::cerr << "tlx8: " << message << "\n";
+    return kExitUsage;
+}
+
+}  // namespace tlx8_tool

@@ -1,0 +1,89 @@
+// tlx8 send: one report out, one reply in.
+#include <iostream>
+#include <string>
+
+#include "bytes_text.h"
+#include "commands.h"
+#include "failure_report.h"
+#include "json.h"
+#include "tlx8.h"
+
+namespace tlx8_tool {
+namespace {
+
+// The index of the reader the request names, or the failing result code.
+int32_t FindReader(const Tlx8Library& library, const SendRequest& request, uint32_t& index) {
+    if (!request.serialNumber) {
+        index = request.index;
+        return TLX8_OK;
+    }
+    int32_t found = 0;
+    const int32_t result = library.getIndex(request.serialNumber->c_str(), &found);
+    index = static_cast<uint32_t>(found);
+    return result;
+}
+
+// Writes the request's bytes to the open reader and reads the frame of its reply.
+int32_t Exchange(const Context& context, uint32_t device, const SendRequest& request, std::vector<uint8_t>& reply,
+                 std::string& step) {
+    step = "sending to";
+    int32_t written = 0;
+    int32_t result = context.library.write(device, request.bytes.data(), static_cast<uint32_t>(request.bytes.size()),
+                                           &written, request.timeoutMs);
+    if (result != TLX8_OK) return result;
+
+    step = "reading the reply from";
+    uint8_t frame[TLX8_REPORT_SIZE] = {};
+    int32_t received = 0;
+    result = context.library.read(device, frame, sizeof frame, &received, request.timeoutMs);
+    if (result != TLX8_OK) return result;
+    reply.assign(frame, frame + received);
+    return TLX8_OK;
+}
+
+void PrintReply(const Context& context, uint32_t index, const SendRequest& request,
+                const std::vector<uint8_t>& reply) {
+    const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
+    if (context.json) {
+        std::cout << JsonObject()
+                         .Add("index", index)
+                         .Add("sent_bytes", static_cast<int64_t>(request.bytes.size()))
+                         .Add("reply_bytes", static_cast<int64_t>(reply.size()))
+                         .Add("reply_hex", HexText(reply))
+                         .Add("reply_text", text)
+                         .Text()
+                  << "\n";
+        return;
+    }
+    std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "
+              << HexText(request.bytes) << "\n"
+              << "Reply, " << reply.size() << " bytes: " << HexText(reply) << "\n"
+              << "As text: " << text << "\n";
+}
+
+}  // namespace
+
+int RunSend(const Context& context, const SendRequest& request) {
+    uint32_t index = 0;
+    const int32_t found = FindReader(context.library, request, index);
+    if (found != TLX8_OK) {
+        return ReportFailure(context, found, "serial number '" + PrintableText(*request.serialNumber, '?') + "'");
+    }
+    const std::string reader = "reader " + std::to_string(index);
+
+    uint32_t device = 0;
+    const int32_t opened = context.library.open(&device, index);
+    if (opened != TLX8_OK) return ReportFailure(context, opened, "opening " + reader);
+
+    std::vector<uint8_t> reply;
+    std::string step;
+    const int32_t exchanged = Exchange(context, device, request, reply, step);
+    const int32_t closed = context.library.close(device);
+    if (exchanged != TLX8_OK) return ReportFailure(context, exchanged, step + " " + reader);
+    if (closed != TLX8_OK) return ReportFailure(context, closed, "closing " + reader);
+
+    PrintReply(context, index, request, reply);
+    return 0;
+}
+
+}  // namespace tlx8_tool

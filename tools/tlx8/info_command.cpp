@@ -13,10 +13,10 @@ int RunInfo(const Context& context, const std::string& serialNumber) {
     const std::string what = "serial number '" + PrintableText(serialNumber, '?') + "'";
     ReaderInfo reader;
     reader.serialNumber = serialNumber;
-    int32_t result = context.library.getIndex(serialNumber.c_str(), &reader.index);
+    int32_t result = context.library.GetIndex(serialNumber.c_str(), &reader.index);
     if (result != TLX8_OK) return ReportFailure(context, result, what);
     char product[TLX8_TEXT_LIMIT] = "";
-    result = context.library.getDescriptionBySerialNumber(serialNumber.c_str(), product);
+    result = context.library.GetDescriptionBySerialNumber(serialNumber.c_str(), product);
     if (result != TLX8_OK) return ReportFailure(context, result, what);
     reader.product = product;
     AddPortAndType(context.library, reader);

@@ -12,17 +12,6 @@ std::string LoadError(const std::string& path) {
     return "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason");
 }
 
-template <typename Function>
-bool Resolve(void* handle, const char* name, Function& function, std::string& error) {
-    void* symbol = dlsym(handle, name);
-    if (symbol == nullptr) {
-        error = std::string("the library has no ") + name;
-        return false;
-    }
-    function = reinterpret_cast<Function>(symbol);
-    return true;
-}
-
 }  // namespace
 
 bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error) {
@@ -39,20 +28,12 @@ bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error) {
         return false;
     }
     Tlx8Library loaded;
-    const bool resolved = Resolve(handle, "tlx8LibVer", loaded.libVer, error) &&
-                          Resolve(handle, "tlx8GetDeviceCount", loaded.getDeviceCount, error) &&
-                          Resolve(handle, "tlx8GetSerialNumber", loaded.getSerialNumber, error) &&
-                          Resolve(handle, "tlx8GetDescriptionByIndex", loaded.getDescriptionByIndex, error) &&
-                          Resolve(handle, "tlx8GetIndex", loaded.getIndex, error) &&
-                          Resolve(handle, "tlx8GetDescriptionBySerialNumber", loaded.getDescriptionBySerialNumber,
-                                  error) &&
-                          Resolve(handle, "tlx8GetPort", loaded.getPort, error) &&
-                          Resolve(handle, "tlx8GetDeviceType", loaded.getDeviceType, error) &&
-                          Resolve(handle, "tlx8Open", loaded.open, error) &&
-                          Resolve(handle, "tlx8Close", loaded.close, error) &&
-                          Resolve(handle, "tlx8Write", loaded.write, error) &&
-                          Resolve(handle, "tlx8Read", loaded.read, error);
-    if (!resolved) return false;
+    const std::string missing =
+        tlx8_host::BindTlx8Exports([handle](const char* name) { return dlsym(handle, name); }, loaded);
+    if (!missing.empty()) {
+        error = "the library lacks" + missing;
+        return false;
+    }
     library = loaded;
     return true;
 }

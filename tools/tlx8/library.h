@@ -5,25 +5,12 @@
 
 #include <string>
 
-#include "tlx8.h"
+#include "host/tlx8_exports.h"
 
 namespace tlx8_tool {
 
 // The twelve exports of the library.
-struct Tlx8Library {
-    decltype(&tlx8LibVer) libVer = nullptr;
-    decltype(&tlx8GetDeviceCount) getDeviceCount = nullptr;
-    decltype(&tlx8GetSerialNumber) getSerialNumber = nullptr;
-    decltype(&tlx8GetDescriptionByIndex) getDescriptionByIndex = nullptr;
-    decltype(&tlx8GetIndex) getIndex = nullptr;
-    decltype(&tlx8GetDescriptionBySerialNumber) getDescriptionBySerialNumber = nullptr;
-    decltype(&tlx8GetPort) getPort = nullptr;
-    decltype(&tlx8GetDeviceType) getDeviceType = nullptr;
-    decltype(&tlx8Open) open = nullptr;
-    decltype(&tlx8Close) close = nullptr;
-    decltype(&tlx8Write) write = nullptr;
-    decltype(&tlx8Read) read = nullptr;
-};
+using Tlx8Library = tlx8_host::Tlx8Exports;
 
 // Loads the library and resolves its exports. With `simulated`, the
 // simulated HID layer is loaded first, and the library then uses it in place

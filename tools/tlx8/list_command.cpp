@@ -17,9 +17,9 @@ namespace {
 int32_t ReadReader(const Tlx8Library& library, int32_t index, uint16_t modelId, ReaderInfo& reader) {
     char serialNumber[TLX8_TEXT_LIMIT] = "";
     char product[TLX8_TEXT_LIMIT] = "";
-    int32_t result = library.getSerialNumber(index, modelId, serialNumber);
+    int32_t result = library.GetSerialNumber(index, modelId, serialNumber);
     if (result != TLX8_OK) return result;
-    result = library.getDescriptionByIndex(index, modelId, product);
+    result = library.GetDescriptionByIndex(index, modelId, product);
     if (result != TLX8_OK) return result;
     reader.index = index;
     reader.serialNumber = serialNumber;
@@ -55,7 +55,7 @@ void PrintTable(const std::vector<ReaderInfo>& readers) {
 
 int RunList(const Context& context, uint16_t modelId) {
     int32_t count = 0;
-    const int32_t counted = context.library.getDeviceCount(&count, modelId);
+    const int32_t counted = context.library.GetDeviceCount(&count, modelId);
     if (counted != TLX8_OK) {
         // An empty list is still a list for whoever reads the JSON.
         if (context.json && counted == TLX8_ERR_NO_DEVICE) std::cout << "[]\n";

@@ -7,9 +7,9 @@ namespace tlx8_tool {
 
 void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader) {
     char port[TLX8_PORT_TEXT_SIZE] = "";
-    library.getPort(reader.serialNumber.c_str(), port);
+    library.GetPort(reader.serialNumber.c_str(), port);
     reader.port = port;
-    library.getDeviceType(reader.serialNumber.c_str(), &reader.deviceType);
+    library.GetDeviceType(reader.serialNumber.c_str(), &reader.deviceType);
 }
 
 std::string DeviceTypeText(int32_t deviceType) {

@@ -18,7 +18,7 @@ int32_t FindReader(const Tlx8Library& library, const SendRequest& request, uint3
         return TLX8_OK;
     }
     int32_t found = 0;
-    const int32_t result = library.getIndex(request.serialNumber->c_str(), &found);
+    const int32_t result = library.GetIndex(request.serialNumber->c_str(), &found);
     index = static_cast<uint32_t>(found);
     return result;
 }
@@ -28,14 +28,14 @@ int32_t Exchange(const Context& context, uint32_t device, const SendRequest& req
                  std::string& step) {
     step = "sending to";
     int32_t written = 0;
-    int32_t result = context.library.write(device, request.bytes.data(), static_cast<uint32_t>(request.bytes.size()),
+    int32_t result = context.library.Write(device, request.bytes.data(), static_cast<uint32_t>(request.bytes.size()),
                                            &written, request.timeoutMs);
     if (result != TLX8_OK) return result;
 
     step = "reading the reply from";
     uint8_t frame[TLX8_REPORT_SIZE] = {};
     int32_t received = 0;
-    result = context.library.read(device, frame, sizeof frame, &received, request.timeoutMs);
+    result = context.library.Read(device, frame, sizeof frame, &received, request.timeoutMs);
     if (result != TLX8_OK) return result;
     reply.assign(frame, frame + received);
     return TLX8_OK;
@@ -72,13 +72,13 @@ int RunSend(const Context& context, const SendRequest& request) {
     const std::string reader = "reader " + std::to_string(index);
 
     uint32_t device = 0;
-    const int32_t opened = context.library.open(&device, index);
+    const int32_t opened = context.library.Open(&device, index);
     if (opened != TLX8_OK) return ReportFailure(context, opened, "opening " + reader);
 
     std::vector<uint8_t> reply;
     std::string step;
     const int32_t exchanged = Exchange(context, device, request, reply, step);
-    const int32_t closed = context.library.close(device);
+    const int32_t closed = context.library.Close(device);
     if (exchanged != TLX8_OK) return ReportFailure(context, exchanged, step + " " + reader);
     if (closed != TLX8_OK) return ReportFailure(context, closed, "closing " + reader);
 

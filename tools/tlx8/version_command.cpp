@@ -11,7 +11,7 @@ namespace tlx8_tool {
 int RunVersion(const Context& context) {
     char text[TLX8_TEXT_LIMIT] = "";
     // 0 is success here; the library's only failure is cut or unreadable text.
-    if (context.library.libVer(text, sizeof text) != 0) {
+    if (context.library.LibVer(text, sizeof text) != 0) {
         return ReportFailure(context, TLX8_ERR_FAILED, "reading the library's version");
     }
     if (context.json) {

@@ -63,6 +63,15 @@
  *     (unplugged) is KORVO_HID_DEVICE_GONE, and so is every later write or
  *     read on that value until it is closed. Closing ends a read under way
  *     within 50 ms.
+ *
+ * Simulated readers (no hardware):
+ *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
+ *     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
+ *     readers separated by ';', each "SERIAL[,PRODUCT[,PID]]", PID in hex.
+ *   - Each open value has its own loopback: every report written comes back
+ *     as the next input report. A read with nothing pending waits for its
+ *     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
+ *     reports unread waits the same way. Closing ends a read under way.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

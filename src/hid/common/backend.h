@@ -16,6 +16,10 @@
 
 namespace korvo_hid {
 
+// The longest report, in either direction, without its report-id byte. The
+// operations hand a connection no longer write than this.
+constexpr uint32_t kMaxReportLength = 64;
+
 // One HID interface as enumeration reports it.
 struct DeviceInfo {
     std::string path;  // unique and stable while the device stays attached

@@ -53,7 +53,6 @@ HidStatus DeviceText(int32_t index, uint16_t familyId, uint16_t modelId, char* t
 
 // Reports are numbered with one byte; 0 is the unnumbered report.
 constexpr uint32_t kMaxReportId = 0xFF;
-constexpr uint32_t kMaxReportLength = 64;
 
 }  // namespace
 }  // namespace korvo_hid

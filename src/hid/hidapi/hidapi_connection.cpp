@@ -7,9 +7,6 @@
 namespace korvo_hid {
 namespace {
 
-// Reports are at most this long; the report-id byte goes in front on writes.
-constexpr size_t kReportLength = 64;
-
 using Clock = std::chrono::steady_clock;
 
 // The wait for the next read slice: up to the deadline, at most one slice.
@@ -37,12 +34,12 @@ HidStatus HidapiConnection::Failure(HidStatus otherwise) {
 
 HidStatus HidapiConnection::Write(const uint8_t* report, uint32_t length, uint8_t reportId,
                                   uint32_t /*timeoutMs*/, int32_t& sent) {
-    if (length > kReportLength) return KORVO_HID_INVALID_ARGUMENT;
+    if (length > kMaxReportLength) return KORVO_HID_INVALID_ARGUMENT;
     std::lock_guard<std::mutex> lock(mutex_);
     const HidStatus unusable = Unusable();
     if (unusable != KORVO_HID_OK) return unusable;
 
-    uint8_t out[1 + kReportLength];
+    uint8_t out[1 + kMaxReportLength];
     out[0] = reportId;
     std::memcpy(out + 1, report, length);
     const size_t total = length + 1;
@@ -54,7 +51,7 @@ HidStatus HidapiConnection::Write(const uint8_t* report, uint32_t length, uint8_
 
 HidStatus HidapiConnection::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    uint8_t report[kReportLength];
+    uint8_t report[kMaxReportLength];
     for (;;) {
         // The lock is let go between slices so that a close can come in.
         std::lock_guard<std::mutex> lock(mutex_);

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 #include "exit_codes.h"
 #include "failure_report.h"
 #include "tlx8.h"

@@ -1,7 +1,7 @@
 // tlx8 info SERIAL: the reader with that serial number.
 #include <iostream>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 #include "commands.h"
 #include "failure_report.h"
 #include "reader_info.h"

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <vector>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 #include "commands.h"
 #include "failure_report.h"
 #include "json.h"

@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 #include "commands.h"
 #include "failure_report.h"
 #include "json.h"

@@ -56,6 +56,9 @@ struct Refusal {
     const char* saying;
 };
 
+// Shown by its name in the test's name, not as bytes.
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
 class ReaderSpecRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(ReaderSpecRefusal, OneLineThatNamesTheFault) {

@@ -73,6 +73,23 @@ TEST(Exchange, FixedReply) {
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
 }
 
+TEST(Exchange, CardFramesComeUnasked) {
+    VirtualReaders readers({"VR-CARD,card=02 43 41 52 44 03 00,every=100"});
+    const Opened opened = Open(0);
+    ASSERT_EQ(opened.code, TLX8_OK);
+    const Received first = Read(opened.device, 1000);
+    EXPECT_EQ(first.code, TLX8_OK);
+    EXPECT_EQ(first.frame, (Bytes{0x02, 0x43, 0x41, 0x52, 0x44, 0x03, 0x00}));
+    const Received second = Read(opened.device, 1000);
+    EXPECT_EQ(second.code, TLX8_OK);
+    EXPECT_EQ(second.frame, first.frame);
+    // One interval apart, give or take the emulated machine's pace.
+    EXPECT_GE(MsBetween(first.end, second.end), 50);
+    EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
+    Detail("every 100 ms; the second frame " + std::to_string(MsBetween(first.end, second.end)) +
+           " ms after the first");
+}
+
 TEST(Exchange, SilentReaderTimesOut) {
     VirtualReaders readers({"VR-SILENT,silent"});
     const Opened opened = Open(0);

@@ -18,12 +18,12 @@ printf 'frobnicate\nunplug VR-NONE\nplug VR-C1\n' >&3
 vr_command 'list' '^reader VR-C2 ' || exit 1
 check "tlx8-virtual: bad commands are one-line errors" 0 '^3$' -- grep -cE \
   "^tlx8-virtual: (unknown command 'frobnicate' .*|no reader VR-NONE \(readers: VR-C1 VR-C2\)|reader VR-C1 is plugged in already)$" \
-  /tmp/vr.err
+  "$RIG_RUN/vr.err"
 check "tlx8-virtual: add, list, unplug, plug" 0 '^0 +VR-C1 ' '^1 +VR-C2 ' -- tlx8 list
 tlx8 send --serial VR-C2 02 41 03 00 >/dev/null
 vr_command 'list' '^reader VR-C2 ' || exit 1
 check "tlx8-virtual --verbose: a host's open, report and close" 0 '^opened VR-C2$' '^output VR-C2 02 41 03$' \
-  '^input VR-C2 02 41 03$' '^closed VR-C2$' -- cat /tmp/vr.out
+  '^input VR-C2 02 41 03$' '^closed VR-C2$' -- cat "$RIG_RUN/vr.out"
 vr_stop
 check "tlx8-virtual: quit unplugs" 12 'no reader found' -- tlx8 list
 

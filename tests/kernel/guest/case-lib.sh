@@ -4,8 +4,11 @@
 # rig's table with case_line (or check), and ends with a nonzero status when
 # any of them failed.
 
-# Every failed line is also noted here, for init's verdict.
-RIG_FAILURES=/tmp/rig-failures
+# Files of the cases; every failed line is also noted in RIG_FAILURES, for
+# init's verdict.
+RIG_RUN=/rig/run
+mkdir -p "$RIG_RUN"
+RIG_FAILURES=$RIG_RUN/failures
 export TLX8_LIBRARY=/rig/lib/libKorvoTLX8.so.1 TLX8_VIRTUAL=/rig/bin/tlx8-virtual
 
 # Milliseconds since boot (to 10 ms).
@@ -34,15 +37,15 @@ check() {
   done
   [ $# -gt 0 ] && shift
   start=$(now_ms)
-  "$@" >/tmp/check.out 2>&1
+  "$@" >"$RIG_RUN/check.out" 2>&1
   status=$?
   ms=$(($(now_ms) - start))
-  sed 's/^/    /' /tmp/check.out
+  sed 's/^/    /' "$RIG_RUN/check.out"
   missing=""
-  printf '%s' "$patterns" >/tmp/check.patterns
+  printf '%s' "$patterns" >"$RIG_RUN/check.patterns"
   while IFS= read -r pattern; do
-    grep -Eq -- "$pattern" /tmp/check.out || missing="$missing $pattern"
-  done </tmp/check.patterns
+    grep -Eq -- "$pattern" "$RIG_RUN/check.out" || missing="$missing $pattern"
+  done <"$RIG_RUN/check.patterns"
   if [ "$status" -ne "$expected" ]; then
     case_line "$name" FAIL "$ms" "exit $status, not $expected"
     CHECKS_FAILED=1
@@ -58,11 +61,11 @@ CHECKS_FAILED=0
 # A tlx8-virtual in the background, steered through a fifo.
 # vr_start READER...: starts it and waits until it is ready.
 vr_start() {
-  rm -f /tmp/vr.in /tmp/vr.out /tmp/vr.err
-  mkfifo /tmp/vr.in
-  tlx8-virtual "$@" </tmp/vr.in >/tmp/vr.out 2>/tmp/vr.err &
+  rm -f "$RIG_RUN/vr.in" "$RIG_RUN/vr.out" "$RIG_RUN/vr.err"
+  mkfifo "$RIG_RUN/vr.in"
+  tlx8-virtual "$@" <"$RIG_RUN/vr.in" >"$RIG_RUN/vr.out" 2>"$RIG_RUN/vr.err" &
   VR_PID=$!
-  exec 3>/tmp/vr.in
+  exec 3>"$RIG_RUN/vr.in"
   vr_wait_line 0 '^ready$'
 }
 
@@ -70,7 +73,7 @@ vr_start() {
 # of its output matches PATTERN.
 vr_wait_line() {
   tries=0
-  until tail -n +$(($1 + 1)) /tmp/vr.out | grep -Eq -- "$2"; do
+  until tail -n +$(($1 + 1)) "$RIG_RUN/vr.out" | grep -Eq -- "$2"; do
     tries=$((tries + 1))
     if [ "$tries" -gt 1000 ] || ! kill -0 "$VR_PID" 2>/dev/null; then
       echo "tlx8-virtual did not say: $2"
@@ -82,7 +85,7 @@ vr_wait_line() {
 
 # vr_command COMMAND PATTERN: sends a command and waits for its line.
 vr_command() {
-  lines=$(wc -l </tmp/vr.out)
+  lines=$(wc -l <"$RIG_RUN/vr.out")
   echo "$1" >&3
   vr_wait_line "$lines" "$2"
 }
@@ -92,6 +95,6 @@ vr_stop() {
   echo quit >&3
   exec 3>&-
   wait "$VR_PID"
-  sed 's/^/    tlx8-virtual: /' /tmp/vr.out
-  sed 's/^/    /' /tmp/vr.err
+  sed 's/^/    tlx8-virtual: /' "$RIG_RUN/vr.out"
+  sed 's/^/    /' "$RIG_RUN/vr.err"
 }

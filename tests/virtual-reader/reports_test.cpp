@@ -5,12 +5,12 @@
 namespace tlx8_virtual {
 namespace {
 
-ReaderSpec WithBehaviour(Behaviour behaviour, std::vector<uint8_t> bytes = {}) {
-    ReaderSpec spec;
-    spec.serialNumber = "VR";
-    spec.behaviour = behaviour;
-    spec.bytes = std::move(bytes);
-    return spec;
+ReaderDescription WithBehaviour(Behaviour behaviour, std::vector<uint8_t> bytes = {}) {
+    ReaderDescription description;
+    description.serialNumber = "VR";
+    description.behaviour = behaviour;
+    description.bytes = std::move(bytes);
+    return description;
 }
 
 TEST(Reports, LoopbackDropsTheReportIdByteTheKernelPutsInFront) {

@@ -19,7 +19,7 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {"add", Verb::Add, true},   {"unplug", Verb::Unplug, true}, {"plug", Verb::Plug, true},
+    {"add", Verb::Add, true},    {"unplug", Verb::Unplug, true}, {"plug", Verb::Plug, true},
     {"list", Verb::List, false}, {"quit", Verb::Quit, false},
 };
 
@@ -37,7 +37,8 @@ bool ParseControlCommand(const std::string& line, ControlCommand& command, std::
     for (const VerbName& verb : kVerbs) {
         if (word != verb.name) continue;
         if (verb.takesArgument && argument.empty()) {
-            error = word + ": give " + (verb.verb == Verb::Add ? "the reader, as on the command line" : "its serial number");
+            error = word + ": give " +
+                    (verb.verb == Verb::Add ? "the reader, as on the command line" : "its serial number");
             return false;
         }
         if (!verb.takesArgument && !argument.empty()) {

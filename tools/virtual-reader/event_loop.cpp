@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-int RunEventLoop(ReaderSet& readers, const std::vector<ReaderSpec>& initial, int commandFd, std::ostream& out,
+int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initial, int commandFd, std::ostream& out,
                  std::ostream& err) {
     // A terminal's background job reads nothing rather than being stopped.
     std::signal(SIGTTIN, SIG_IGN);

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "reader_description.h"
 #include "reader_set.h"
-#include "reader_spec.h"
 
 namespace tlx8_virtual {
 
@@ -17,7 +17,7 @@ namespace tlx8_virtual {
 // each carried out once the one before has been; at the end of that input
 // the readers stay until a signal. Returns the exit code: 0 after quit, 1
 // when an initial reader could not be plugged in.
-int RunEventLoop(ReaderSet& readers, const std::vector<ReaderSpec>& initial, int commandFd, std::ostream& out,
+int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initial, int commandFd, std::ostream& out,
                  std::ostream& err);
 
 }  // namespace tlx8_virtual

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reader_spec.h"
+#include "reader_description.h"
 
 namespace tlx8_virtual {
 
@@ -12,7 +12,7 @@ namespace tlx8_virtual {
 // vendor and product, once the kernel has made it; empty before. Lists the
 // devices as hidapi does, through libudev from sysfs, so a node found here
 // is one that hidapi lists too.
-std::string FindHidrawNode(const ReaderSpec& spec);
+std::string FindHidrawNode(const ReaderDescription& description);
 
 }  // namespace tlx8_virtual
 

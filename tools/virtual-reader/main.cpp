@@ -4,15 +4,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "control_command.h"
 #include "event_loop.h"
+#include "reader_description.h"
 #include "reader_set.h"
-#include "reader_spec.h"
 
 namespace {
 
@@ -65,21 +64,22 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    std::vector<tlx8_virtual::ReaderSpec> specs;
+    std::vector<tlx8_virtual::ReaderDescription> descriptions;
     for (const std::string& text : readerTexts) {
-        tlx8_virtual::ReaderSpec spec;
+        tlx8_virtual::ReaderDescription description;
         std::string error;
-        if (!tlx8_virtual::ParseReaderSpec(text, spec, error)) {
+        if (!tlx8_virtual::ParseReaderDescription(text, description, error)) {
             std::cerr << "tlx8-virtual: " << error << std::endl;
             return kExitUsage;
         }
-        for (const tlx8_virtual::ReaderSpec& earlier : specs) {
-            if (earlier.serialNumber == spec.serialNumber) {
-                std::cerr << "tlx8-virtual: two readers with the serial number " << spec.serialNumber << std::endl;
+        for (const tlx8_virtual::ReaderDescription& earlier : descriptions) {
+            if (earlier.serialNumber == description.serialNumber) {
+                std::cerr << "tlx8-virtual: two readers with the serial number " << description.serialNumber
+                          << std::endl;
                 return kExitUsage;
             }
         }
-        specs.push_back(spec);
+        descriptions.push_back(description);
     }
 
     std::string error;
@@ -88,5 +88,5 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     tlx8_virtual::ReaderSet readers(uhidPath, std::cout, verbose);
-    return tlx8_virtual::RunEventLoop(readers, specs, STDIN_FILENO, std::cout, std::cerr);
+    return tlx8_virtual::RunEventLoop(readers, descriptions, STDIN_FILENO, std::cout, std::cerr);
 }

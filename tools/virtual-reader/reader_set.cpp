@@ -15,7 +15,7 @@ void ReaderSet::Say(const std::string& line) { out_ << line << std::endl; }
 
 VirtualReader* ReaderSet::Find(const std::string& serialNumber) {
     for (const auto& reader : readers_) {
-        if (reader->spec().serialNumber == serialNumber) return reader.get();
+        if (reader->description().serialNumber == serialNumber) return reader.get();
     }
     return nullptr;
 }
@@ -23,16 +23,16 @@ VirtualReader* ReaderSet::Find(const std::string& serialNumber) {
 std::string ReaderSet::Known() const {
     if (readers_.empty()) return "there are no readers";
     std::string known = "readers:";
-    for (const auto& reader : readers_) known += " " + reader->spec().serialNumber;
+    for (const auto& reader : readers_) known += " " + reader->description().serialNumber;
     return known;
 }
 
-bool ReaderSet::Add(const ReaderSpec& spec, std::string& error) {
-    if (Find(spec.serialNumber) != nullptr) {
-        error = "there is a reader " + spec.serialNumber + " already";
+bool ReaderSet::Add(const ReaderDescription& description, std::string& error) {
+    if (Find(description.serialNumber) != nullptr) {
+        error = "there is a reader " + description.serialNumber + " already";
         return false;
     }
-    auto reader = std::make_unique<VirtualReader>(spec);
+    auto reader = std::make_unique<VirtualReader>(description);
     if (!reader->Plug(uhidPath_, error)) return false;
     readers_.push_back(std::move(reader));
     return true;
@@ -40,14 +40,14 @@ bool ReaderSet::Add(const ReaderSpec& spec, std::string& error) {
 
 bool ReaderSet::Execute(const ControlCommand& command, std::string& error) {
     if (command.verb == Verb::Add) {
-        ReaderSpec spec;
-        return ParseReaderSpec(command.argument, spec, error) && Add(spec, error);
+        ReaderDescription description;
+        return ParseReaderDescription(command.argument, description, error) && Add(description, error);
     }
     if (command.verb == Verb::List) {
         for (const auto& reader : readers_) {
             const bool plugged = reader->state() == VirtualReader::State::Plugged;
-            Say("reader " + reader->spec().serialNumber + (plugged ? " plugged " + reader->node() : " unplugged") +
-                " " + DescribeReader(reader->spec()));
+            Say("reader " + reader->description().serialNumber +
+                (plugged ? " plugged " + reader->node() : " unplugged") + " " + DescribeReader(reader->description()));
         }
         return true;
     }
@@ -79,7 +79,7 @@ void ReaderSet::UnplugAll() {
     for (const auto& reader : readers_) {
         if (reader->state() == VirtualReader::State::Unplugged) continue;
         reader->Unplug();
-        Say("unplugged " + reader->spec().serialNumber);
+        Say("unplugged " + reader->description().serialNumber);
     }
 }
 
@@ -110,10 +110,10 @@ int ReaderSet::Service(const std::vector<int>& readable, std::vector<std::string
     Clock::time_point next = Clock::time_point::max();
     for (const auto& reader : readers_) {
         if (reader->CheckNode()) {
-            Say("plugged " + reader->spec().serialNumber + " " + reader->node());
+            Say("plugged " + reader->description().serialNumber + " " + reader->node());
         } else if (reader->PluggingTooLong(now)) {
             reader->Unplug();
-            errors.push_back("reader " + reader->spec().serialNumber +
+            errors.push_back("reader " + reader->description().serialNumber +
                              ": no hidraw node showed up (is the kernel's hid-generic driver loaded?)");
         }
         if (reader->state() == VirtualReader::State::Plugging) next = std::min(next, now);

@@ -27,7 +27,7 @@ public:
 
     // Adds a reader and plugs it in. Its "plugged" line comes once its node
     // shows, from Service().
-    bool Add(const ReaderSpec& spec, std::string& error);
+    bool Add(const ReaderDescription& description, std::string& error);
     // Carries out one command; `quit` is left to the caller.
     bool Execute(const ControlCommand& command, std::string& error);
     // Unplugs every reader that is plugged in.

@@ -10,12 +10,12 @@ Report PaddedReport(const uint8_t* bytes, size_t length) {
     return report;
 }
 
-std::optional<Report> AnswerTo(const ReaderSpec& spec, const uint8_t* output, size_t size) {
-    switch (spec.behaviour) {
+std::optional<Report> AnswerTo(const ReaderDescription& description, const uint8_t* output, size_t size) {
+    switch (description.behaviour) {
         case Behaviour::Loopback:
             if (size == 0) return PaddedReport(output, 0);
             return PaddedReport(output + 1, size - 1);
-        case Behaviour::Reply: return PaddedReport(spec.bytes.data(), spec.bytes.size());
+        case Behaviour::Reply: return PaddedReport(description.bytes.data(), description.bytes.size());
         case Behaviour::Silent:
         case Behaviour::Card: return std::nullopt;
     }

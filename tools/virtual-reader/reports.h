@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "reader_spec.h"
+#include "reader_description.h"
 
 namespace tlx8_virtual {
 
@@ -20,7 +20,7 @@ Report PaddedReport(const uint8_t* bytes, size_t length);
 // What the reader sends back for one output report as the kernel hands it
 // over: with the report-id byte in front, which the reader's reports do not
 // have. Nothing for a silent reader or a card.
-std::optional<Report> AnswerTo(const ReaderSpec& spec, const uint8_t* output, size_t size);
+std::optional<Report> AnswerTo(const ReaderDescription& description, const uint8_t* output, size_t size);
 
 }  // namespace tlx8_virtual
 

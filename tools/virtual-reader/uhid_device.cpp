@@ -29,9 +29,7 @@ int UhidDevice::Open(const std::string& uhidPath, std::string& error) {
     switch (cause) {
         case ENOENT:
         case ENODEV:
-        case ENXIO:
-            error = uhidPath + " is missing: load the kernel's uhid module (sudo modprobe uhid)";
-            break;
+        case ENXIO: error = uhidPath + " is missing: load the kernel's uhid module (sudo modprobe uhid)"; break;
         case EACCES:
         case EPERM:
             error = "no permission to open " + uhidPath + ": run tlx8-virtual as root (sudo) or give your user " +
@@ -49,7 +47,7 @@ bool UhidDevice::CanOpen(const std::string& uhidPath, std::string& error) {
     return true;
 }
 
-std::unique_ptr<UhidDevice> UhidDevice::Create(const std::string& uhidPath, const ReaderSpec& spec,
+std::unique_ptr<UhidDevice> UhidDevice::Create(const std::string& uhidPath, const ReaderDescription& description,
                                                std::string& error) {
     const int fd = Open(uhidPath, error);
     if (fd < 0) return nullptr;
@@ -58,17 +56,17 @@ std::unique_ptr<UhidDevice> UhidDevice::Create(const std::string& uhidPath, cons
     uhid_event event{};
     event.type = UHID_CREATE2;
     uhid_create2_req& create = event.u.create2;
-    CopyText(spec.product, create.name, sizeof create.name);
+    CopyText(description.product, create.name, sizeof create.name);
     CopyText("tlx8-virtual", create.phys, sizeof create.phys);
-    CopyText(spec.serialNumber, create.uniq, sizeof create.uniq);
+    CopyText(description.serialNumber, create.uniq, sizeof create.uniq);
     const std::vector<uint8_t>& descriptor = ReportDescriptor();
     std::copy(descriptor.begin(), descriptor.end(), create.rd_data);
     create.rd_size = static_cast<__u16>(descriptor.size());
     create.bus = kBusUsb;
-    create.vendor = spec.vendorId;
-    create.product = spec.productId;
+    create.vendor = description.vendorId;
+    create.product = description.productId;
     if (!device->Send(event)) {
-        error = "uhid refused to create reader " + spec.serialNumber + ": " + std::strerror(errno);
+        error = "uhid refused to create reader " + description.serialNumber + ": " + std::strerror(errno);
         return nullptr;
     }
     return device;

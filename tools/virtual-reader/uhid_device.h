@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "reader_spec.h"
+#include "reader_description.h"
 #include "reports.h"
 
 namespace tlx8_virtual {
@@ -18,10 +18,10 @@ constexpr const char* kDefaultUhidPath = "/dev/uhid";
 
 class UhidDevice {
 public:
-    // Opens `uhidPath` and creates a device as `spec` describes (bus USB,
+    // Opens `uhidPath` and creates a device as `description` describes (bus USB,
     // version 0). Null, with a one-line `error` that says what to do, when
     // that fails.
-    static std::unique_ptr<UhidDevice> Create(const std::string& uhidPath, const ReaderSpec& spec,
+    static std::unique_ptr<UhidDevice> Create(const std::string& uhidPath, const ReaderDescription& description,
                                               std::string& error);
     // Only opens `uhidPath` and closes it again: whether devices can be made.
     static bool CanOpen(const std::string& uhidPath, std::string& error);

@@ -25,7 +25,7 @@ std::string ShownReport(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 bool VirtualReader::Plug(const std::string& uhidPath, std::string& error) {
-    device_ = UhidDevice::Create(uhidPath, spec_, error);
+    device_ = UhidDevice::Create(uhidPath, description_, error);
     if (!device_) return false;
     state_ = State::Plugging;
     started_ = false;
@@ -43,10 +43,10 @@ void VirtualReader::Unplug() {
 
 bool VirtualReader::CheckNode() {
     if (state_ != State::Plugging) return false;
-    node_ = FindHidrawNode(spec_);
+    node_ = FindHidrawNode(description_);
     if (node_.empty()) return false;
     state_ = State::Plugged;
-    nextCard_ = Clock::now() + std::chrono::milliseconds(spec_.intervalMs);
+    nextCard_ = Clock::now() + std::chrono::milliseconds(description_.intervalMs);
     return true;
 }
 
@@ -58,7 +58,7 @@ void VirtualReader::SendInput(const Report& report, const EventLine& event) {
     // Refused only before the driver starts the device or after it stops it,
     // when no host could read the report anyway.
     if (device_->SendInput(report)) {
-        event("input " + spec_.serialNumber + " " + ShownReport(report.data(), report.size()));
+        event("input " + description_.serialNumber + " " + ShownReport(report.data(), report.size()));
     }
 }
 
@@ -69,15 +69,15 @@ void VirtualReader::HandleEvents(const EventLine& event) {
         switch (received.type) {
             case UHID_START: started_ = true; break;
             case UHID_STOP: started_ = false; break;
-            case UHID_OPEN: event("opened " + spec_.serialNumber); break;
-            case UHID_CLOSE: event("closed " + spec_.serialNumber); break;
+            case UHID_OPEN: event("opened " + description_.serialNumber); break;
+            case UHID_CLOSE: event("closed " + description_.serialNumber); break;
             case UHID_OUTPUT: {
                 const uhid_output_req& output = received.u.output;
                 const size_t size = std::min<size_t>(output.size, sizeof output.data);
                 // The first byte is the report id, 0 for the reader's unnumbered report.
-                event("output " + spec_.serialNumber + " " +
+                event("output " + description_.serialNumber + " " +
                       (size > 1 ? ShownReport(output.data + 1, size - 1) : std::string("(zeros)")));
-                const std::optional<Report> answer = AnswerTo(spec_, output.data, size);
+                const std::optional<Report> answer = AnswerTo(description_, output.data, size);
                 if (answer) SendInput(*answer, event);
                 break;
             }
@@ -89,12 +89,12 @@ void VirtualReader::HandleEvents(const EventLine& event) {
 }
 
 Clock::time_point VirtualReader::Tick(Clock::time_point now, const EventLine& event) {
-    if (state_ != State::Plugged || spec_.behaviour != Behaviour::Card) return Clock::time_point::max();
+    if (state_ != State::Plugged || description_.behaviour != Behaviour::Card) return Clock::time_point::max();
     if (now >= nextCard_) {
-        if (started_) SendInput(PaddedReport(spec_.bytes.data(), spec_.bytes.size()), event);
+        if (started_) SendInput(PaddedReport(description_.bytes.data(), description_.bytes.size()), event);
         // After a stall, the next frame one interval from now rather than a burst.
-        nextCard_ += std::chrono::milliseconds(spec_.intervalMs);
-        if (nextCard_ <= now) nextCard_ = now + std::chrono::milliseconds(spec_.intervalMs);
+        nextCard_ += std::chrono::milliseconds(description_.intervalMs);
+        if (nextCard_ <= now) nextCard_ = now + std::chrono::milliseconds(description_.intervalMs);
     }
     return nextCard_;
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "reader_spec.h"
+#include "reader_description.h"
 #include "uhid_device.h"
 
 namespace tlx8_virtual {
@@ -26,9 +26,9 @@ public:
         Plugged,   // its hidraw node exists
     };
 
-    explicit VirtualReader(ReaderSpec spec) : spec_(std::move(spec)) {}
+    explicit VirtualReader(ReaderDescription description) : description_(std::move(description)) {}
 
-    const ReaderSpec& spec() const { return spec_; }
+    const ReaderDescription& description() const { return description_; }
     State state() const { return state_; }
     // The hidraw node while plugged in.
     const std::string& node() const { return node_; }
@@ -54,7 +54,7 @@ public:
 private:
     void SendInput(const Report& report, const EventLine& event);
 
-    ReaderSpec spec_;
+    ReaderDescription description_;
     State state_ = State::Unplugged;
     std::unique_ptr<UhidDevice> device_;
     std::string node_;

@@ -1,10 +1,11 @@
 // Reports to and from readers through hidraw: writes, reads, timeouts, a
 // read and a write at once, and closing.
+#include "exchange.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "exchange.h"
 #include "library.h"
 #include "virtual_readers.h"
 
@@ -130,8 +131,8 @@ TEST(Exchange, WriteGoesOutWhileAReadWaits) {
         slowestEcho = std::max(slowestEcho, MsBetween(sent, echo.end));
     }
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
-    Detail(std::to_string(kRounds) + " rounds; write at most " + std::to_string(slowestWrite) + " ms, echo read at most " +
-           std::to_string(slowestEcho) + " ms after it");
+    Detail(std::to_string(kRounds) + " rounds; write at most " + std::to_string(slowestWrite) +
+           " ms, echo read at most " + std::to_string(slowestEcho) + " ms after it");
 }
 
 TEST(Exchange, CloseEndsAReadUnderWay) {

@@ -74,9 +74,9 @@ TEST(Listing, TwoReadersByIndexAndBySerialNumber) {
 }
 
 TEST(Listing, ElevenReadersOnNodesOfTwoDigits) {
-    std::vector<std::string> specs;
-    for (int i = 0; i < 11; ++i) specs.push_back("VR-ELEVEN-" + std::to_string(i));
-    VirtualReaders readers(specs);
+    std::vector<std::string> descriptions;
+    for (int i = 0; i < 11; ++i) descriptions.push_back("VR-ELEVEN-" + std::to_string(i));
+    VirtualReaders readers(descriptions);
     ASSERT_EQ(readers.Node("VR-ELEVEN-10"), "/dev/hidraw10") << "the readers before it took hidraw0 to hidraw9";
     ASSERT_EQ(Count(0), 11);
 
@@ -85,7 +85,8 @@ TEST(Listing, ElevenReadersOnNodesOfTwoDigits) {
     // few lookups suffice.)
     std::vector<std::string> listed;
     for (int32_t i = 0; i < 11; ++i) listed.push_back(SerialAt(i));
-    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), std::set<std::string>(specs.begin(), specs.end()));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()),
+              std::set<std::string>(descriptions.begin(), descriptions.end()));
     for (const int32_t i : {0, 2, 10}) {
         int32_t index = -1;
         EXPECT_EQ(Tlx8().GetIndex(listed[static_cast<size_t>(i)].c_str(), &index), TLX8_OK);

@@ -57,8 +57,7 @@ class CaseLines : public ::testing::EmptyTestEventListener {
         }
         if (result.Failed()) detail += (detail.empty() ? "" : "; ") + FirstFailure(result);
         std::printf("TLX8-CASE|%s.%s|%s|%lld|%s\n", info.test_suite_name(), info.name(),
-                    result.Failed() ? "FAIL" : "PASS", static_cast<long long>(result.elapsed_time()),
-                    detail.c_str());
+                    result.Failed() ? "FAIL" : "PASS", static_cast<long long>(result.elapsed_time()), detail.c_str());
         std::fflush(stdout);
     }
 };

@@ -102,9 +102,8 @@ std::string VirtualReaders::WaitFor(const std::string& words) {
             if (line == words) return "";
             if (line.rfind(words + " ", 0) == 0) return line.substr(words.size() + 1);
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         pollfd entry{lines_, POLLIN, 0};
         if (left <= 0 || ::poll(&entry, 1, static_cast<int>(left)) == 0) {
             throw std::runtime_error("tlx8-virtual did not say '" + words + "' in time");

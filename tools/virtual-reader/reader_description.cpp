@@ -1,4 +1,4 @@
-#include "reader_spec.h"
+#include "reader_description.h"
 
 #include <algorithm>
 #include <cctype>
@@ -48,15 +48,15 @@ bool ParseReportBytes(const std::string& key, const std::string& text, std::vect
         return false;
     }
     if (bytes.size() > kReportSize) {
-        error = key + "=: " + std::to_string(bytes.size()) + " bytes given, at most " +
-                std::to_string(kReportSize) + " fit in one report";
+        error = key + "=: " + std::to_string(bytes.size()) + " bytes given, at most " + std::to_string(kReportSize) +
+                " fit in one report";
         return false;
     }
     return true;
 }
 
-// Applies one KEY=VALUE or FLAG field to `spec`.
-bool ApplyField(const std::string& field, ReaderSpec& spec, bool& behaviourGiven, std::string& error) {
+// Applies one KEY=VALUE or FLAG field to `description`.
+bool ApplyField(const std::string& field, ReaderDescription& description, bool& behaviourGiven, std::string& error) {
     const size_t equals = field.find('=');
     const std::string key = field.substr(0, equals);
     const bool hasValue = equals != std::string::npos;
@@ -68,7 +68,7 @@ bool ApplyField(const std::string& field, ReaderSpec& spec, bool& behaviourGiven
             return false;
         }
         behaviourGiven = true;
-        spec.behaviour = chosen;
+        description.behaviour = chosen;
         return true;
     };
     const auto flag = [&]() {
@@ -84,7 +84,7 @@ bool ApplyField(const std::string& field, ReaderSpec& spec, bool& behaviourGiven
     if (key == "silent") return flag() && behaviour(Behaviour::Silent);
     if (key == "reply" || key == "card") {
         return valued() && behaviour(key == "reply" ? Behaviour::Reply : Behaviour::Card) &&
-               ParseReportBytes(key, value, spec.bytes, error);
+               ParseReportBytes(key, value, description.bytes, error);
     }
     if (key == "product") {
         if (!valued()) return false;
@@ -98,12 +98,12 @@ bool ApplyField(const std::string& field, ReaderSpec& spec, bool& behaviourGiven
                 return false;
             }
         }
-        spec.product = value;
+        description.product = value;
         return true;
     }
     if (key == "pid" || key == "vid") {
         if (!valued()) return false;
-        if (!ParseId(value, key == "pid" ? spec.productId : spec.vendorId)) {
+        if (!ParseId(value, key == "pid" ? description.productId : description.vendorId)) {
             error = key + "=: '" + PrintableText(value, '?') + "' is not a 16-bit id in hex (0008, 0x23e7)";
             return false;
         }
@@ -111,7 +111,7 @@ bool ApplyField(const std::string& field, ReaderSpec& spec, bool& behaviourGiven
     }
     if (key == "every") {
         if (!valued()) return false;
-        if (!ParseInterval(value, spec.intervalMs)) {
+        if (!ParseInterval(value, description.intervalMs)) {
             error = "every=: '" + PrintableText(value, '?') + "' is not a number of milliseconds (1 to " +
                     std::to_string(kMaxIntervalMs) + ")";
             return false;
@@ -131,14 +131,14 @@ std::string Hex16(uint16_t id) {
 
 }  // namespace
 
-bool ParseReaderSpec(const std::string& text, ReaderSpec& spec, std::string& error) {
+bool ParseReaderDescription(const std::string& text, ReaderDescription& description, std::string& error) {
     const std::string shown = "reader '" + PrintableText(text, '?') + "': ";
     std::vector<std::string> fields;
     std::istringstream stream(text);
     for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
     if (!text.empty() && text.back() == ',') fields.emplace_back();
 
-    ReaderSpec parsed;
+    ReaderDescription parsed;
     parsed.serialNumber = fields.empty() ? std::string() : fields[0];
     if (parsed.serialNumber.empty()) {
         error = shown + "give a serial number first";
@@ -179,24 +179,24 @@ bool ParseReaderSpec(const std::string& text, ReaderSpec& spec, std::string& err
         error = shown + "every= goes with card= only";
         return false;
     }
-    spec = std::move(parsed);
+    description = std::move(parsed);
     return true;
 }
 
-std::string DescribeReader(const ReaderSpec& spec) {
-    std::string text = spec.serialNumber + ",product=" + spec.product + ",pid=" + Hex16(spec.productId) +
-                       ",vid=" + Hex16(spec.vendorId);
+std::string DescribeReader(const ReaderDescription& description) {
+    std::string text = description.serialNumber + ",product=" + description.product +
+                       ",pid=" + Hex16(description.productId) + ",vid=" + Hex16(description.vendorId);
     // Without spaces, so that the text stays one field and one word.
     const auto bytes = [&]() {
-        std::string hex = tlx8_tool::HexText(spec.bytes);
+        std::string hex = tlx8_tool::HexText(description.bytes);
         hex.erase(std::remove(hex.begin(), hex.end(), ' '), hex.end());
         return hex;
     };
-    switch (spec.behaviour) {
+    switch (description.behaviour) {
         case Behaviour::Loopback: return text + ",loopback";
         case Behaviour::Silent: return text + ",silent";
         case Behaviour::Reply: return text + ",reply=" + bytes();
-        case Behaviour::Card: return text + ",card=" + bytes() + ",every=" + std::to_string(spec.intervalMs);
+        case Behaviour::Card: return text + ",card=" + bytes() + ",every=" + std::to_string(description.intervalMs);
     }
     return text;
 }

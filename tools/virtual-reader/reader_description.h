@@ -1,7 +1,7 @@
 // What one virtual reader is and how it behaves, as the command line and the
 // `add` command describe it: "SERIAL[,KEY=VALUE|FLAG]...".
-#ifndef TLX8_VIRTUAL_READER_SPEC_H
-#define TLX8_VIRTUAL_READER_SPEC_H
+#ifndef TLX8_VIRTUAL_READER_DESCRIPTION_H
+#define TLX8_VIRTUAL_READER_DESCRIPTION_H
 
 #include <cstdint>
 #include <string>
@@ -16,8 +16,8 @@ enum class Behaviour {
     Card,      // sends fixed bytes unasked at an interval, as when a card is tapped
 };
 
-struct ReaderSpec {
-    std::string serialNumber;  // uhid's uniq
+struct ReaderDescription {
+    std::string serialNumber;                                     // uhid's uniq
     std::string product = "Korvo TLX-8 MIFARE Reader (virtual)";  // uhid's name
     uint16_t vendorId = 0x23E7;
     uint16_t productId = 0x0008;
@@ -34,10 +34,10 @@ constexpr size_t kReportSize = 64;
 
 // Parses one reader's description. False, with a one-line `error`, when it
 // is not one.
-bool ParseReaderSpec(const std::string& text, ReaderSpec& spec, std::string& error);
+bool ParseReaderDescription(const std::string& text, ReaderDescription& description, std::string& error);
 
 // The description back in the same form, for the `list` command.
-std::string DescribeReader(const ReaderSpec& spec);
+std::string DescribeReader(const ReaderDescription& description);
 
 }  // namespace tlx8_virtual
 

@@ -56,6 +56,7 @@ class CaseLines : public ::testing::EmptyTestEventListener {
             if (std::strcmp(result.GetTestProperty(i).key(), "detail") == 0) detail = result.GetTestProperty(i).value();
         }
         if (result.Failed()) detail += (detail.empty() ? "" : "; ") + FirstFailure(result);
+        std::replace(detail.begin(), detail.end(), '|', '/');  // the line's separator
         std::printf("TLX8-CASE|%s.%s|%s|%lld|%s\n", info.test_suite_name(), info.name(),
                     result.Failed() ? "FAIL" : "PASS", static_cast<long long>(result.elapsed_time()), detail.c_str());
         std::fflush(stdout);

@@ -38,9 +38,9 @@
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
  *
- * Two builds of this layer have the same soname: the default one, beside
- * libKorvoTLX8, for real readers, and one for simulated readers in the
- * folder sim/ below it.
+ * Two builds of this layer have the same soname (on Windows, the same DLL
+ * name): the default one, beside libKorvoTLX8, for real readers, and one
+ * for simulated readers in the folder sim/ below it.
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with
@@ -63,6 +63,33 @@
  *     (unplugged) is KORVO_HID_DEVICE_GONE, and so is every later write or
  *     read on that value until it is closed. Closing ends a read under way
  *     within 50 ms.
+ *
+ * Real readers on Windows (SetupAPI and hid.dll):
+ *   - Every present interface of the HID interface class whose
+ *     HidD_GetAttributes gives the vendor counts as a device (one per
+ *     top-level collection or USB interface), in the order of the device
+ *     paths; one whose attributes cannot be read is left out.
+ *   - Serial numbers and product texts are HidD_GetSerialNumberString and
+ *     HidD_GetProductString; a reader without one has an empty text.
+ *   - Open: read and write access, shared with other programs. Open checks
+ *     that the vendor, product and texts at the listed path are still those
+ *     listed. KORVO_HID_NO_DEVICE when the reader has gone since it was
+ *     listed, or another answers there; KORVO_HID_ACCESS_DENIED when Windows
+ *     refuses the access (another program holds the reader without sharing
+ *     it); KORVO_HID_FAILED otherwise, and for a device whose reports are
+ *     longer than 64 bytes.
+ *   - Write: one output report of the length that HidP_GetCaps gives: the
+ *     report-id byte, the report, zeros. The count stored is what the
+ *     driver took (65 for a reader of 64-byte reports). Fewer bytes is
+ *     KORVO_HID_WRITE_FAILED with that count; a report longer than the
+ *     device's KORVO_HID_INVALID_ARGUMENT.
+ *   - Read: one input report without its report-id byte when that is 0.
+ *   - Writes and reads are overlapped, each bounded by `timeoutMs`; one
+ *     that runs out is cancelled and gives KORVO_HID_TIMEOUT. A write goes
+ *     out while a read waits; closing ends a read under way at once.
+ *   - A write or read that fails because the reader was unplugged is
+ *     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
+ *     it is closed.
  *
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of

@@ -84,6 +84,7 @@ std::unique_ptr<korvo_hid::WinHidFile> FakeWinHidApi::Open(const std::wstring& p
         }
         Interface& i = *found->second;
         if (access == korvo_hid::FileAccess::ReadWrite && i.onOpen) i.onOpen(i);
+        if (access == korvo_hid::FileAccess::Query) ++queryOpens_;
         error = access == korvo_hid::FileAccess::ReadWrite ? i.openError : i.queryError;
         if (error != ERROR_SUCCESS) return nullptr;
     }
@@ -102,6 +103,11 @@ void FakeWinHidApi::Clear() {
     interfaces_.clear();
     order_.clear();
     pending_.clear();
+}
+
+int FakeWinHidApi::QueryOpens() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queryOpens_;
 }
 
 DWORD FakeWinHidApi::Start(const std::wstring& path, bool read, uint8_t* buffer, DWORD length,

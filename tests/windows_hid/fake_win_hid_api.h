@@ -82,6 +82,8 @@ public:
         return body(*interfaces_.at(path));
     }
     void Clear();
+    // Opens for attributes only, as every walk of the devices makes them.
+    int QueryOpens();
 
     // Transfers under way on `path`'s interface, oldest first.
     size_t PendingReads(const std::wstring& path);
@@ -110,6 +112,7 @@ private:
     std::map<std::wstring, std::unique_ptr<Interface>> interfaces_;
     std::vector<std::wstring> order_;  // as added: listing gives them in that order
     std::deque<Transfer> pending_;
+    int queryOpens_ = 0;
 };
 
 // The fake behind this test program's HID layer.

@@ -41,7 +41,12 @@ int OpenFiles(const std::wstring& path) {
 
 class WindowsBackend : public ::testing::Test {
 protected:
-    void SetUp() override { Api().Clear(); }
+    // The layer keeps its list of devices between calls: a query with none
+    // listed empties it, so that the interfaces a test adds are new to it.
+    void SetUp() override {
+        Api().Clear();
+        EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 0);
+    }
     void TearDown() override { Api().Clear(); }
 
     // Lists one reader, changed by `setup`, and opens it.
@@ -86,6 +91,35 @@ TEST_F(WindowsBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
     EXPECT_EQ(OpenFiles(collection1), 0);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
     EXPECT_EQ(OpenFiles(collection2), 0);
+}
+
+TEST_F(WindowsBackend, DevicesAreWalkedAgainOnlyWhenInterfacesComeOrGo) {
+    const std::wstring second = kReaderPath + L"-2";
+    Api().Add(Interface{kReaderPath, kVendorId, 0x0008, L"A-1"});
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 1);
+    const int walked = Api().QueryOpens();
+    EXPECT_EQ(Serial(0), "A-1");
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 1);
+    EXPECT_EQ(Api().QueryOpens(), walked) << "walked again with nothing changed";
+
+    Api().Add(Interface{second, kVendorId, 0x0008, L"B-1"});
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 2);
+    EXPECT_EQ(Serial(1), "B-1");
+    Api().With(kReaderPath, [](Interface& i) { return i.listed = false; });
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 1);
+    EXPECT_EQ(Serial(0), "B-1");
+}
+
+TEST_F(WindowsBackend, AReaderReplacedAtItsPathIsFoundOutAtOpen) {
+    Interface reader{kReaderPath, kVendorId, 0x0008, L"A-1"};
+    reader.onOpen = [](Interface& i) { i.serialNumber = L"B-2"; };
+    Api().Add(reader);
+    EXPECT_EQ(Serial(0), "A-1");
+    uint32_t device = 0;
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_NO_DEVICE);
+    EXPECT_EQ(OpenFiles(kReaderPath), 0);
+    // The list is walked again: the reader now there is listed.
+    EXPECT_EQ(Serial(0), "B-2");
 }
 
 struct TextCase {
@@ -354,9 +388,9 @@ TEST_F(WindowsBackend, CloseEndsAReadUnderWayAndClosesTheFile) {
     BackgroundRead read(device);
     Api().AwaitPendingReads(kReaderPath, 1);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
-    // The file is closed by the time the close returns.
-    EXPECT_EQ(OpenFiles(kReaderPath), 0);
     read.Join();
+    // The file goes with the last call that used it.
+    EXPECT_EQ(OpenFiles(kReaderPath), 0);
     EXPECT_EQ(read.status, KORVO_HID_NOT_OPEN);
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), 1);

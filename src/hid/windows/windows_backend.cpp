@@ -1,6 +1,7 @@
 #include "windows_backend.h"
 
 #include "device_paths.h"
+#include "interface_monitor.h"
 #include "windows_connection.h"
 
 namespace korvo_hid {
@@ -17,11 +18,6 @@ bool ReadIdentity(WinHidFile& file, DeviceInfo& device) {
     return true;
 }
 
-bool SameDevice(const DeviceInfo& a, const DeviceInfo& b) {
-    return a.vendorId == b.vendorId && a.productId == b.productId && a.serialNumber == b.serialNumber &&
-           a.product == b.product;
-}
-
 HidStatus OpenFailure(WinHidApi& api, const std::wstring& path, DWORD error) {
     if (IsGoneError(error)) return KORVO_HID_NO_DEVICE;
     if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return KORVO_HID_ACCESS_DENIED;
@@ -29,6 +25,8 @@ HidStatus OpenFailure(WinHidApi& api, const std::wstring& path, DWORD error) {
 }
 
 }  // namespace
+
+std::unique_ptr<DeviceMonitor> WindowsBackend::WatchDevices() { return std::make_unique<InterfaceMonitor>(api_); }
 
 std::vector<DeviceInfo> WindowsBackend::Enumerate(uint16_t vendorId) {
     std::vector<DeviceInfo> devices;
@@ -44,15 +42,16 @@ std::vector<DeviceInfo> WindowsBackend::Enumerate(uint16_t vendorId) {
     return devices;
 }
 
-HidStatus WindowsBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) {
+HidStatus WindowsBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                              DeviceIdentity& opened) {
     const std::wstring path = PathUtf16(device.path);
     DWORD error = ERROR_SUCCESS;
     std::unique_ptr<WinHidFile> file = api_.Open(path, FileAccess::ReadWrite, error);
     if (!file) return OpenFailure(api_, path, error);
 
-    // A path listed earlier may name another device by now.
-    DeviceInfo opened;
-    if (!ReadIdentity(*file, opened) || !SameDevice(opened, device)) return KORVO_HID_NO_DEVICE;
+    // Attributes read at listing but not now: the device has gone since.
+    DeviceInfo reached;
+    if (!ReadIdentity(*file, reached)) return KORVO_HID_NO_DEVICE;
 
     HIDP_CAPS caps{};
     if (!file->GetCaps(caps)) return KORVO_HID_FAILED;
@@ -62,6 +61,7 @@ HidStatus WindowsBackend::Open(const DeviceInfo& device, std::unique_ptr<Connect
     }
     auto opening = std::make_unique<WindowsConnection>(api_, path, std::move(file), caps);
     if (!opening->Usable()) return KORVO_HID_FAILED;
+    opened = DeviceIdentity{reached.vendorId, reached.productId, reached.serialNumber};
     connection = std::move(opening);
     return KORVO_HID_OK;
 }

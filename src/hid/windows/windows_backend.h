@@ -13,15 +13,18 @@ class WindowsBackend : public Backend {
 public:
     explicit WindowsBackend(WinHidApi& api) : api_(api) {}
 
+    // An InterfaceMonitor.
+    std::unique_ptr<DeviceMonitor> WatchDevices() override;
     // Interfaces that cannot be opened for their attributes are left out;
     // texts the device does not give are empty.
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
-    // KORVO_HID_NO_DEVICE when the interface has gone since it was listed,
-    // or another device answers at its path; KORVO_HID_ACCESS_DENIED when
-    // Windows refuses the access (another program holds the reader without
-    // sharing it); KORVO_HID_FAILED otherwise, and for a device whose
-    // reports are longer than kMaxReportLength.
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) override;
+    // KORVO_HID_NO_DEVICE when the interface has gone since it was listed;
+    // KORVO_HID_ACCESS_DENIED when Windows refuses the access (another
+    // program holds the reader without sharing it); KORVO_HID_FAILED
+    // otherwise, and for a device whose reports are longer than
+    // kMaxReportLength. `opened` is read from the interface opened.
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                   DeviceIdentity& opened) override;
 
 private:
     WinHidApi& api_;

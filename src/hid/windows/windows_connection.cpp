@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "device_paths.h"
 
@@ -24,7 +23,7 @@ WindowsConnection::WindowsConnection(WinHidApi& api, std::wstring path, std::uni
       file_(std::move(file)) {}
 
 HidStatus WindowsConnection::Unusable() const {
-    if (closing_ || !file_) return KORVO_HID_NOT_OPEN;
+    if (closing_) return KORVO_HID_NOT_OPEN;
     if (gone_) return KORVO_HID_DEVICE_GONE;
     return KORVO_HID_OK;
 }
@@ -64,7 +63,6 @@ WindowsConnection::Outcome WindowsConnection::Transfer(Direction direction, uint
 
 HidStatus WindowsConnection::Write(const uint8_t* report, uint32_t length, uint8_t reportId, uint32_t timeoutMs,
                                    int32_t& sent) {
-    std::shared_lock<std::shared_mutex> lock(mutex_);
     const HidStatus unusable = Unusable();
     if (unusable != KORVO_HID_OK) return unusable;
     // A device without output reports takes none.
@@ -88,7 +86,6 @@ HidStatus WindowsConnection::Write(const uint8_t* report, uint32_t length, uint8
 }
 
 HidStatus WindowsConnection::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) {
-    std::shared_lock<std::shared_mutex> lock(mutex_);
     const HidStatus unusable = Unusable();
     if (unusable != KORVO_HID_OK) return unusable;
     // A device without input reports sends none.
@@ -115,8 +112,6 @@ HidStatus WindowsConnection::Read(uint8_t* buffer, uint32_t length, uint32_t tim
 void WindowsConnection::Close() {
     closing_ = true;
     if (closed_) SetEvent(closed_.get());
-    std::unique_lock<std::shared_mutex> lock(mutex_);
-    file_.reset();
 }
 
 }  // namespace korvo_hid

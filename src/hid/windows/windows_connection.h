@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 
 #include "hid/common/backend.h"
@@ -31,7 +30,8 @@ public:
                     int32_t& sent) override;
     // One input report without its report-id byte when that is 0.
     HidStatus Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) override;
-    // Ends the transfers under way at once, then closes the handle.
+    // Ends the transfers under way at once, without waiting for them; the
+    // handle is closed with the connection, once the last of them has returned.
     void Close() override;
 
 private:
@@ -48,7 +48,7 @@ private:
     // The status of a failed transfer: KORVO_HID_DEVICE_GONE, for this call
     // and every later one, when the device has gone; `otherwise` when not.
     HidStatus Failure(DWORD error, HidStatus otherwise);
-    // Why no transfer may start (shared lock held), or KORVO_HID_OK.
+    // Why no transfer may start, or KORVO_HID_OK.
     HidStatus Unusable() const;
 
     WinHidApi& api_;
@@ -58,10 +58,8 @@ private:
     const UniqueHandle closed_;  // an event, signalled by Close
     std::atomic<bool> closing_{false};
     std::atomic<bool> gone_{false};
-    // Shared by the transfers, so that a write goes out while a read waits;
-    // taken whole by Close, once they have ended.
-    std::shared_mutex mutex_;
-    std::unique_ptr<WinHidFile> file_;
+    // Used by any number of transfers at once: a write goes out while a read waits.
+    const std::unique_ptr<WinHidFile> file_;
 };
 
 }  // namespace korvo_hid

@@ -239,8 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteShapeCase{"DeviceWithoutOutputReports", 0, 1, 0, KORVO_HID_WRITE_FAILED, 0}),
     [](const ::testing::TestParamInfo<WriteShapeCase>& info) { return info.param.name; });
 
+enum class Direction { Write, Read };
+
 struct TransferCase {
     const char* name;
+    Direction direction;
     Step step;
     bool unlisted;  // the interface is no longer listed when the transfer fails
     HidStatus expected;
@@ -250,64 +253,53 @@ struct TransferCase {
 
 void PrintTo(const TransferCase& c, std::ostream* out) { *out << c.name; }
 
-class WriteFailure : public WindowsBackend, public ::testing::WithParamInterface<TransferCase> {};
+class TransferFailure : public WindowsBackend, public ::testing::WithParamInterface<TransferCase> {};
 
-TEST_P(WriteFailure, HasItsOwnStatusAndCount) {
+TEST_P(TransferFailure, HasItsOwnStatusAndCount) {
+    const TransferCase& c = GetParam();
     const uint32_t device = OpenOneReader();
-    Reader([](Interface& i) {
-        i.writes = {GetParam().step};
-        i.listed = !GetParam().unlisted;
+    Reader([&](Interface& i) {
+        (c.direction == Direction::Write ? i.writes : i.reads) = {c.step};
+        i.listed = !c.unlisted;
         return 0;
     });
-    const uint8_t report[64] = {0x02};
+    uint8_t report[64] = {0x02};
     int32_t count = -1;
-    EXPECT_EQ(HidUsbWrite(device, report, 64, 0, &count, 20), GetParam().expected);
-    EXPECT_EQ(count, GetParam().expectedCount);
-    EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), GetParam().expectedCancels);
-    EXPECT_EQ(Api().PendingWrites(kReaderPath), 0u);
+    const HidStatus status = c.direction == Direction::Write ? HidUsbWrite(device, report, 64, 0, &count, 20)
+                                                             : HidUsbRead(device, report, 64, 0, &count, 20);
+    EXPECT_EQ(status, c.expected);
+    EXPECT_EQ(count, c.expectedCount);
+    EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), c.expectedCancels);
+    EXPECT_EQ(Api().PendingWrites(kReaderPath) + Api().PendingReads(kReaderPath), 0u) << "a transfer left under way";
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
 }
 
+constexpr Direction kWrite = Direction::Write;
+constexpr Direction kRead = Direction::Read;
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteFailure,
+    Cases, TransferFailure,
     ::testing::Values(
-        TransferCase{"Short", Step::Takes(30), false, KORVO_HID_WRITE_FAILED, 30, 0},
-        TransferCase{"NothingTaken", Step::Takes(0), false, KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"Refused", Step::RefusedWith(ERROR_INVALID_PARAMETER), false, KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"FailedUnderWay", Step::FailsWith(ERROR_GEN_FAILURE), false, KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"Unplugged", Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false, KORVO_HID_DEVICE_GONE, 0, 0},
-        TransferCase{"FailedAndNoLongerListed", Step::FailsWith(ERROR_ACCESS_DENIED), true, KORVO_HID_DEVICE_GONE,
+        TransferCase{"ShortWrite", kWrite, Step::Takes(30), false, KORVO_HID_WRITE_FAILED, 30, 0},
+        TransferCase{"NothingTaken", kWrite, Step::Takes(0), false, KORVO_HID_WRITE_FAILED, 0, 0},
+        TransferCase{"WriteRefused", kWrite, Step::RefusedWith(ERROR_INVALID_PARAMETER), false,
+                     KORVO_HID_WRITE_FAILED, 0, 0},
+        TransferCase{"WriteFailedUnderWay", kWrite, Step::FailsWith(ERROR_GEN_FAILURE), false,
+                     KORVO_HID_WRITE_FAILED, 0, 0},
+        TransferCase{"UnpluggedWrite", kWrite, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
+                     KORVO_HID_DEVICE_GONE, 0, 0},
+        TransferCase{"WriteFailedAndNoLongerListed", kWrite, Step::FailsWith(ERROR_ACCESS_DENIED), true,
+                     KORVO_HID_DEVICE_GONE, 0, 0},
+        TransferCase{"NotTakenInTime", kWrite, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
+        TransferCase{"NothingInTime", kRead, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
+        TransferCase{"ReadRefused", kRead, Step::RefusedWith(ERROR_INVALID_USER_BUFFER), false,
+                     KORVO_HID_READ_FAILED, 0, 0},
+        TransferCase{"ReadFailedUnderWay", kRead, Step::FailsWith(ERROR_GEN_FAILURE), false, KORVO_HID_READ_FAILED,
                      0, 0},
-        TransferCase{"NotTakenInTime", Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1}),
-    [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
-
-class ReadFailure : public WindowsBackend, public ::testing::WithParamInterface<TransferCase> {};
-
-TEST_P(ReadFailure, HasItsOwnStatus) {
-    const uint32_t device = OpenOneReader();
-    Reader([](Interface& i) {
-        i.reads = {GetParam().step};
-        i.listed = !GetParam().unlisted;
-        return 0;
-    });
-    uint8_t buffer[64] = {};
-    int32_t count = -1;
-    EXPECT_EQ(HidUsbRead(device, buffer, 64, 0, &count, 20), GetParam().expected);
-    EXPECT_EQ(count, GetParam().expectedCount);
-    EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), GetParam().expectedCancels);
-    EXPECT_EQ(Api().PendingReads(kReaderPath), 0u);
-    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadFailure,
-    ::testing::Values(
-        TransferCase{"NothingInTime", Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
-        TransferCase{"Refused", Step::RefusedWith(ERROR_INVALID_USER_BUFFER), false, KORVO_HID_READ_FAILED, 0, 0},
-        TransferCase{"FailedUnderWay", Step::FailsWith(ERROR_GEN_FAILURE), false, KORVO_HID_READ_FAILED, 0, 0},
-        TransferCase{"Unplugged", Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false, KORVO_HID_DEVICE_GONE, 0, 0},
-        TransferCase{"FailedAndNoLongerListed", Step::FailsWith(ERROR_ACCESS_DENIED), true, KORVO_HID_DEVICE_GONE,
-                     0, 0}),
+        TransferCase{"UnpluggedRead", kRead, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
+                     KORVO_HID_DEVICE_GONE, 0, 0},
+        TransferCase{"ReadFailedAndNoLongerListed", kRead, Step::FailsWith(ERROR_ACCESS_DENIED), true,
+                     KORVO_HID_DEVICE_GONE, 0, 0}),
     [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
 
 TEST_F(WindowsBackend, ReadGivesTheReportWithoutAZeroReportIdAndAtMostTheLengthAskedFor) {

@@ -40,13 +40,13 @@ int32_t IndexOf(const std::wstring& serial) {
     }
 }
 
-class DeviceList : public ::testing::Test {
+class HidapiDeviceList : public ::testing::Test {
 protected:
     void SetUp() override { Api().Clear(); }
     void TearDown() override { Api().Clear(); }
 };
 
-TEST_F(DeviceList, ALookupAmong64ReadersWalksOnceAndOnceMoreAfterAChange) {
+TEST_F(HidapiDeviceList, ALookupAmong64ReadersWalksOnceAndOnceMoreAfterAChange) {
     const std::vector<Interface> readers = Readers(64);
     Api().Plug(readers);
     // Indexes follow the order of the paths as texts: hidraw10 before hidraw2.
@@ -71,7 +71,7 @@ TEST_F(DeviceList, ALookupAmong64ReadersWalksOnceAndOnceMoreAfterAChange) {
     EXPECT_EQ(Api().ListsNotFreed(), 0u);
 }
 
-TEST_F(DeviceList, ReadersPluggedInOrOutAreSeenByTheNextQuery) {
+TEST_F(HidapiDeviceList, ReadersPluggedInOrOutAreSeenByTheNextQuery) {
     char text[kTextCapacity];
     Api().Plug({Interface{"/dev/hidraw3", L"C"}, Interface{"/dev/hidraw5", L"E"}});
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 2);
@@ -91,7 +91,7 @@ TEST_F(DeviceList, ReadersPluggedInOrOutAreSeenByTheNextQuery) {
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 0);
 }
 
-TEST_F(DeviceList, QueriesServedFromTheListAllocateNothing) {
+TEST_F(HidapiDeviceList, QueriesServedFromTheListAllocateNothing) {
     Api().Plug(Readers(64));
     ASSERT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 64);  // the walk
     const int walks = Api().Walks();
@@ -114,7 +114,7 @@ TEST_F(DeviceList, QueriesServedFromTheListAllocateNothing) {
     EXPECT_EQ(pastTheEnd, KORVO_HID_NO_DEVICE);
 }
 
-TEST_F(DeviceList, SeveralThreadsQueryAndOpenWhileReadersComeAndGo) {
+TEST_F(HidapiDeviceList, SeveralThreadsQueryAndOpenWhileReadersComeAndGo) {
     const std::vector<Interface> two = Readers(2);
     const std::vector<Interface> five = Readers(5);
     Api().Plug(five);

@@ -12,7 +12,8 @@
  *
  * The device list: the layer keeps the devices it found on its last walk of
  * the bus and walks again only when devices may have been plugged in or
- * out since (on Linux it hears of that from the kernel, through libudev).
+ * out since (on Linux it hears of that from the kernel, through libudev;
+ * on Windows it sees it in SetupAPI's list of present interfaces).
  * A device plugged in or out is seen by the very next query; a query
  * served from the list copies and allocates nothing. An index names the
  * device at that position when it is asked: once a device before it is
@@ -100,10 +101,13 @@
  *     paths; one whose attributes cannot be read is left out.
  *   - Serial numbers and product texts are HidD_GetSerialNumberString and
  *     HidD_GetProductString; a reader without one has an empty text.
- *   - Open: read and write access, shared with other programs. Open checks
- *     that the vendor, product and texts at the listed path are still those
- *     listed. KORVO_HID_NO_DEVICE when the reader has gone since it was
- *     listed, or another answers there; KORVO_HID_ACCESS_DENIED when Windows
+ *   - The list is walked again when the set of device paths that SetupAPI
+ *     lists as present has changed, which every query looks at without
+ *     opening a device; a reader that left its path to another between two
+ *     queries is found out by the open.
+ *   - Open: read and write access, shared with other programs.
+ *     KORVO_HID_NO_DEVICE when the reader has gone since it was listed or
+ *     another answers at its path; KORVO_HID_ACCESS_DENIED when Windows
  *     refuses the access (another program holds the reader without sharing
  *     it); KORVO_HID_FAILED otherwise, and for a device whose reports are
  *     longer than 64 bytes.
@@ -118,7 +122,8 @@
  *     out while a read waits; closing ends a read under way at once.
  *   - A write or read that fails because the reader was unplugged is
  *     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
- *     it is closed.
+ *     it is closed. The layer knows it from the error (the device not
+ *     connected) or, failing that, from the device path no longer listed.
  *
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of

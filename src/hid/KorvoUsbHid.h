@@ -12,7 +12,8 @@
  *
  * The device list: the layer keeps the devices it found on its last walk of
  * the bus and walks again only when devices may have been plugged in or
- * out since (on Linux it hears of that from the kernel, through libudev).
+ * out since (on Linux it hears of that from the kernel, through libudev;
+ * on Windows it sees it in SetupAPI's list of present interfaces).
  * A device plugged in or out is seen by the very next query; a query
  * served from the list copies and allocates nothing. An index names the
  * device at that position when it is asked: once a device before it is
@@ -60,9 +61,9 @@
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
  *
- * Two builds of this layer have the same soname: the default one, beside
- * libKorvoTLX8, for real readers, and one for simulated readers in the
- * folder sim/ below it.
+ * Two builds of this layer have the same soname (on Windows, the same DLL
+ * name): the default one, beside libKorvoTLX8, for real readers, and one
+ * for simulated readers in the folder sim/ below it.
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with
@@ -92,6 +93,37 @@
  *     that, from the device node vanishing within 250 ms of the failure.
  *   - Closing ends a read under way within its current wait of at most
  *     10 ms.
+ *
+ * Real readers on Windows (SetupAPI and hid.dll):
+ *   - Every present interface of the HID interface class whose
+ *     HidD_GetAttributes gives the vendor counts as a device (one per
+ *     top-level collection or USB interface), in the order of the device
+ *     paths; one whose attributes cannot be read is left out.
+ *   - Serial numbers and product texts are HidD_GetSerialNumberString and
+ *     HidD_GetProductString; a reader without one has an empty text.
+ *   - The list is walked again when the set of device paths that SetupAPI
+ *     lists as present has changed, which every query looks at without
+ *     opening a device; a reader that left its path to another between two
+ *     queries is found out by the open.
+ *   - Open: read and write access, shared with other programs.
+ *     KORVO_HID_NO_DEVICE when the reader has gone since it was listed or
+ *     another answers at its path; KORVO_HID_ACCESS_DENIED when Windows
+ *     refuses the access (another program holds the reader without sharing
+ *     it); KORVO_HID_FAILED otherwise, and for a device whose reports are
+ *     longer than 64 bytes.
+ *   - Write: one output report of the length that HidP_GetCaps gives: the
+ *     report-id byte, the report, zeros. The count stored is what the
+ *     driver took (65 for a reader of 64-byte reports). Fewer bytes is
+ *     KORVO_HID_WRITE_FAILED with that count; a report longer than the
+ *     device's KORVO_HID_INVALID_ARGUMENT.
+ *   - Read: one input report without its report-id byte when that is 0.
+ *   - Writes and reads are overlapped, each bounded by `timeoutMs`; one
+ *     that runs out is cancelled and gives KORVO_HID_TIMEOUT. A write goes
+ *     out while a read waits; closing ends a read under way at once.
+ *   - A write or read that fails because the reader was unplugged is
+ *     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
+ *     it is closed. The layer knows it from the error (the device not
+ *     connected) or, failing that, from the device path no longer listed.
  *
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of

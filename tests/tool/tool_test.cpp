@@ -41,6 +41,8 @@ void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& sayi
     }
 }
 
+// Read from Linux's sysfs; under Wine too, which shows the host's root as
+// the current drive.
 bool RealReaderAttached() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/bus/hid/devices", error)) {
@@ -278,10 +280,18 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"UnpluggedMidRead", kSendToFirst, Failing("read=5"), 12, "reading the reply"}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
-TEST(ToolHints, AccessDeniedPointsToTheUdevRule) {
+// What the hint on a refused open points to: the udev rule that gives access
+// on Linux, the program that may hold the reader on Windows.
+#ifdef _WIN32
+const char* const kAccessDeniedAdvice = "another program may hold it open";
+#else
+const char* const kAccessDeniedAdvice = "70-korvo-tlx8.rules";
+#endif
+
+TEST(ToolHints, AccessDeniedSaysWhatToDo) {
     const ToolRun run = RunTool(kSendToFirst, Failing("open=4"));
     EXPECT_EQ(run.exitCode, 14) << Shown(run);
-    EXPECT_NE(run.err.find("70-korvo-tlx8.rules"), std::string::npos) << Shown(run);
+    EXPECT_NE(run.err.find(kAccessDeniedAdvice), std::string::npos) << Shown(run);
 }
 
 TEST(ToolLoading, ALibraryThatCannotBeLoadedIsExitCodeOne) {

@@ -50,6 +50,7 @@ struct FakeHidApi::Listing {
 };
 
 hid_device_info* FakeHidApi::Enumerate(uint16_t vendorId) {
+    ++enumerations_;
     auto listing = std::make_shared<Listing>();
     for (const Interface& interface : interfaces) {
         if (vendorId == 0 || interface.vendorId == vendorId) listing->interfaces.push_back(interface);

@@ -65,11 +65,14 @@ public:
     Node& NodeAt(const std::string& path);
     void Clear();
     size_t ListsNotFreed() const { return lists_.size(); }
+    // Every Enumerate so far: one walk of the bus each.
+    uint64_t Enumerations() const { return enumerations_; }
 
 private:
     struct Listing;
     std::map<std::string, std::shared_ptr<Node>> nodes_;
     std::map<hid_device_info*, std::shared_ptr<Listing>> lists_;
+    std::atomic<uint64_t> enumerations_{0};
 };
 
 // The fake behind this test program's HID layer.

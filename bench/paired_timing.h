@@ -36,9 +36,13 @@ benchmark::IterationCount CallsPerTiming(Call& call, double clockOverhead) {
     constexpr double kTimingSeconds = 2e-6;
     constexpr benchmark::IterationCount kMostCalls = 1024;
     constexpr benchmark::IterationCount kTrialCalls = 16;
-    // A slow call is timed alone, and tried only once to find that out.
-    const double firstCall = TimedCalls(call, 1, clockOverhead);
-    if (firstCall >= kTimingSeconds / 2) return 1;
+    // A slow call is timed alone; the quickest of a few calls tells, as the
+    // first may meet cold caches and any may be interrupted.
+    double quickest = TimedCalls(call, 1, clockOverhead);
+    for (int i = 0; i < 2 && quickest >= kTimingSeconds / 2; ++i) {
+        quickest = std::min(quickest, TimedCalls(call, 1, clockOverhead));
+    }
+    if (quickest >= kTimingSeconds / 2) return 1;
     const double perCall = TimedCalls(call, kTrialCalls, clockOverhead) / kTrialCalls;
     if (perCall * kMostCalls <= kTimingSeconds) return kMostCalls;
     return std::max<benchmark::IterationCount>(1, static_cast<benchmark::IterationCount>(kTimingSeconds / perCall));

@@ -38,7 +38,8 @@ bool Met(const Target& target) {
 }  // namespace
 
 void PrintTargets(std::ostream& out, const std::string& title, const std::vector<Target>& targets) {
-    size_t width = 0;
+    // One width for every program's targets, so that a script's list of all lines up.
+    size_t width = 96;
     for (const Target& target : targets) width = std::max(width, target.what.size());
     out << "\nTargets: " << title << "\n";
     for (const Target& target : targets) {

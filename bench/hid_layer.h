@@ -23,9 +23,9 @@ struct HidLayer {
     // Allocations made by the stand-in under the HID layer in `walks` walks,
     // which are not the HID layer's own.
     std::function<uint64_t(uint64_t walks)> standInAllocations;
-    // Called before each read that a round trip makes, for a stand-in that
-    // does not loop reports back by itself.
-    std::function<void()> feedRead;
+    // Called before each round trip, untimed: for a stand-in that keeps
+    // what is written to it.
+    std::function<void()> beforeRoundTrip;
     // A read with nothing to read waits (for its timeout, a write, a close).
     bool readsWait = false;
     // A write to an open reader wakes a read waiting on it.

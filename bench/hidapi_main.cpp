@@ -36,43 +36,45 @@ Interface Reader(const std::string& path, int number) {
 
 // The allocations of one walk of the scripted hidapi itself, as it is now.
 uint64_t StandInAllocationsPerWalk() {
-    const uint64_t before = tlx8_bench::AllocationsOnThisThread();
+    const uint64_t before = AllocationsSoFar();
     Api().FreeEnumeration(Api().Enumerate(fake_hidapi::kVendorId));
-    return tlx8_bench::AllocationsOnThisThread() - before;
+    return AllocationsSoFar() - before;
 }
 
 uint64_t gStandInAllocationsPerWalk = 0;
 
+// What is on the scripted bus; the scripted hidapi announces each change.
+std::vector<Interface> gAttached;
+
+bool Plugged() {
+    return std::any_of(gAttached.begin(), gAttached.end(), [](const Interface& i) { return i.path == kPluggedPath; });
+}
+
 void Attach(int readers) {
-    std::vector<Interface>& interfaces = Api().interfaces;
-    const bool plugged = std::any_of(interfaces.begin(), interfaces.end(),
-                                     [](const Interface& i) { return i.path == kPluggedPath; });
-    if (!plugged && interfaces.size() == static_cast<size_t>(readers)) return;
-    interfaces.clear();
-    for (int number = 0; number < readers; ++number) interfaces.push_back(Reader(ReaderPath(number), number));
+    if (!Plugged() && gAttached.size() == static_cast<size_t>(readers)) return;
+    gAttached.clear();
+    for (int number = 0; number < readers; ++number) {
+        const std::string path = ReaderPath(number);
+        gAttached.push_back(Reader(path, number));
+        // Every report written to a reader comes back as its next input report.
+        Api().NodeAt(path).echoes = true;
+    }
+    Api().Plug(gAttached);
     gStandInAllocationsPerWalk = StandInAllocationsPerWalk();
 }
 
 // A reader plugged in, or out again: one event each call.
 void HotPlug() {
-    std::vector<Interface>& interfaces = Api().interfaces;
-    const auto plugged = std::find_if(interfaces.begin(), interfaces.end(),
-                                      [](const Interface& i) { return i.path == kPluggedPath; });
-    if (plugged != interfaces.end()) {
-        interfaces.erase(plugged);
+    if (Plugged()) {
+        gAttached.pop_back();
     } else {
-        interfaces.push_back(Reader(kPluggedPath, 99));
+        gAttached.push_back(Reader(kPluggedPath, 99));
     }
+    Api().Plug(gAttached);
 }
 
-// The report that the scripted reader at /dev/hidraw0 gives to the next read.
-void FeedRead() {
-    fake_hidapi::Node& node = Api().NodeAt(ReaderPath(0));
-    node.written.clear();
-    std::vector<uint8_t> report = {0x02, 0x41, 0x42, 0x03, 0x5A};
-    report.resize(64, 0);
-    node.reads.push_back(fake_hidapi::ReadStep::Report(std::move(report)));
-}
+// What the scripted readers keep of every report written, let go.
+void ForgetWrites() { Api().NodeAt(ReaderPath(0)).written.clear(); }
 
 const tlx8_bench::HidLayer& HidapiLayer() {
     static const tlx8_bench::HidLayer layer = [] {
@@ -81,10 +83,11 @@ const tlx8_bench::HidLayer& HidapiLayer() {
         l.readerCounts = {1, 4, 16, kManyReaders};
         l.attach = Attach;
         l.hotPlug = HotPlug;
-        l.walks = [] { return Api().Enumerations(); };
+        l.walks = [] { return static_cast<uint64_t>(Api().Walks()); };
         l.standInAllocations = [](uint64_t walks) { return walks * gStandInAllocationsPerWalk; };
-        l.feedRead = FeedRead;
+        l.beforeRoundTrip = ForgetWrites;
         l.readsWait = true;
+        l.writesWakeReads = true;
         return l;
     }();
     return layer;

@@ -186,9 +186,9 @@ std::vector<std::string> PathsThatAllocate(size_t& pathCount) {
         settings.readers = path.readers;
         settings.failure = path.failure;
         std::memcpy(settings.report, path.report.data(), sizeof settings.report);
-        const uint64_t before = tlx8_bench::AllocationsOnThisThread();
+        const uint64_t before = AllocationsSoFar();
         path.call();
-        if (tlx8_bench::AllocationsOnThisThread() != before) allocating.push_back(path.name);
+        if (AllocationsSoFar() != before) allocating.push_back(path.name);
     }
     null_hid::Current() = null_hid::Settings{};
     return allocating;

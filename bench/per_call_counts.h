@@ -17,28 +17,26 @@ constexpr int kCountedCalls = 2;
 
 struct PerCall {
     std::optional<double> walks;  // when the layer has a bus
-    double allocations = 0;       // on this thread, the stand-in's left out
+    double allocations = 0;       // on every thread, the stand-in's left out
 };
 
 // What `call` costs on average over a few calls, each after `prepare`
-// (whose allocations are not counted; its walks are).
+// (whose allocations are not counted; its walks are). No other thread may
+// allocate meanwhile.
 template <typename Prepare, typename Call>
 PerCall CountPerCall(const HidLayer& layer, Prepare prepare, Call call) {
     const uint64_t walksBefore = layer.walks ? layer.walks() : 0;
     uint64_t allocations = 0;
     for (int i = 0; i < kCountedCalls; ++i) {
         prepare();
-        const uint64_t before = AllocationsOnThisThread();
+        const uint64_t before = AllocationsSoFar();
         call();
-        allocations += AllocationsOnThisThread() - before;
+        allocations += AllocationsSoFar() - before;
     }
     PerCall perCall;
     if (layer.walks) {
         const uint64_t walks = layer.walks() - walksBefore;
-        // The stand-in allocates on the thread that walks; a walk on another
-        // thread (a monitor's) leaves nothing here to take off.
-        const uint64_t standIn = layer.standInAllocations ? layer.standInAllocations(walks) : 0;
-        allocations = allocations > standIn ? allocations - standIn : 0;
+        if (layer.standInAllocations) allocations -= layer.standInAllocations(walks);
         perCall.walks = static_cast<double>(walks) / kCountedCalls;
     }
     perCall.allocations = static_cast<double>(allocations) / kCountedCalls;

@@ -152,7 +152,7 @@ void RoundTrip(benchmark::State& state, const HidLayer& layer) {
     uint32_t exportDevice = 0;
     uint32_t hidDevice = 0;
     const bool opened = kExportCalls.open(exportDevice) && kHidCalls.open(hidDevice);
-    const std::function<void()> prepare = layer.feedRead ? layer.feedRead : [] {};
+    const std::function<void()> prepare = layer.beforeRoundTrip ? layer.beforeRoundTrip : [] {};
     const auto viaExport = [&] {
         kExportCalls.write(exportDevice);
         return kExportCalls.read(exportDevice);
@@ -170,9 +170,9 @@ void RoundTrip(benchmark::State& state, const HidLayer& layer) {
     } else if (!comesBack(viaExport) || !comesBack(viaHid)) {
         state.SkipWithError("the report did not come back");
     } else {
-        // A stand-in that is fed each report and records each one written
-        // allocates for them itself: its allocations would be counted.
-        RunPaired(state, layer, viaExport, viaHid, PairedOptions{layer.feedRead, !layer.feedRead});
+        // A stand-in that keeps what is written allocates for it itself: its
+        // allocations would be counted.
+        RunPaired(state, layer, viaExport, viaHid, PairedOptions{layer.beforeRoundTrip, !layer.beforeRoundTrip});
     }
     if (exportDevice != 0) kExportCalls.close(exportDevice);
     if (hidDevice != 0) kHidCalls.close(hidDevice);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace korvo_hid {
 namespace {
@@ -19,17 +20,24 @@ bool ParseProductId(const std::string& text, uint16_t& productId) {
     return true;
 }
 
-DeviceInfo Reader(size_t position, const std::string& serial, const std::string& product, uint16_t productId) {
+DeviceInfo Reader(const std::string& serial, const std::string& product, uint16_t productId) {
     DeviceInfo reader;
-    // Zero-padded so that ordering by path keeps the order of the list.
-    std::ostringstream path;
-    path << "sim:" << (1000 + position);
-    reader.path = path.str();
     reader.vendorId = kSimVendorId;
     reader.productId = productId;
     reader.serialNumber = Widen(serial);
     reader.product = Widen(product);
     return reader;
+}
+
+// Numbers the readers' paths in the order of the list, all with as many
+// digits as the last one, so that ordering by path keeps that order for any
+// number of readers.
+void NumberPaths(std::vector<DeviceInfo>& readers) {
+    const size_t digits = std::to_string(readers.empty() ? 0 : readers.size() - 1).size();
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const std::string number = std::to_string(i);
+        readers[i].path = "sim:" + std::string(digits - number.size(), '0') + number;
+    }
 }
 
 }  // namespace
@@ -47,8 +55,9 @@ std::vector<DeviceInfo> ParseSimReaders(const std::string& description) {
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
-        readers.push_back(Reader(readers.size(), serial, product.empty() ? kDefaultProduct : product, productId));
+        readers.push_back(Reader(serial, product.empty() ? kDefaultProduct : product, productId));
     }
+    NumberPaths(readers);
     return readers;
 }
 

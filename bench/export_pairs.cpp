@@ -26,6 +26,43 @@ struct Subject {
 
 using Side = void (*)(const Subject&);
 
+// The text of the last reader, through an export or through the HID call it makes.
+template <decltype(&tlx8GetSerialNumber) query>
+void TextOfLast(const Subject& subject) {
+    char text[TLX8_TEXT_LIMIT];
+    text[0] = '\0';
+    benchmark::DoNotOptimize(query(subject.lastIndex, 0, text));
+    benchmark::ClobberMemory();
+}
+
+template <decltype(&GetHidUsbDeviceSerialNumber) query>
+void HidTextOfLast(const Subject& subject) {
+    char text[TLX8_TEXT_LIMIT];
+    text[0] = '\0';
+    benchmark::DoNotOptimize(query(subject.lastIndex, kFamily, 0, text, kCapacity));
+    benchmark::ClobberMemory();
+}
+
+// A lookup by the last reader's serial number that stores a number.
+template <decltype(&tlx8GetIndex) lookup>
+void LookUpLast(const Subject& subject) {
+    int32_t value = 0;
+    benchmark::DoNotOptimize(lookup(subject.lastSerial, &value));
+    benchmark::DoNotOptimize(value);
+}
+
+// A lookup by the last reader's serial number that writes a text.
+template <decltype(&tlx8GetPort) lookup, size_t textSize>
+void TextByLastSerial(const Subject& subject) {
+    char text[textSize];
+    text[0] = '\0';
+    benchmark::DoNotOptimize(lookup(subject.lastSerial, text));
+    benchmark::ClobberMemory();
+}
+
+// What a lookup of the last reader asks the HID layer.
+void SerialNumbersUpToLast(const Subject& subject) { SerialNumbersUpTo(subject.lastIndex); }
+
 struct ExportPair {
     const char* name;
     const char* hidCalls;  // what the HID side calls, for the label
@@ -41,68 +78,21 @@ const ExportPair kPairs[] = {
          benchmark::DoNotOptimize(count);
      },
      [](const Subject&) { benchmark::DoNotOptimize(GetHidUsbDeviceCount(kFamily, 0)); }},
-    {"tlx8GetSerialNumber", "GetHidUsbDeviceSerialNumber(last)",
-     [](const Subject& s) {
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(tlx8GetSerialNumber(s.lastIndex, 0, text));
-         benchmark::ClobberMemory();
-     },
-     [](const Subject& s) {
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(GetHidUsbDeviceSerialNumber(s.lastIndex, kFamily, 0, text, kCapacity));
-         benchmark::ClobberMemory();
-     }},
-    {"tlx8GetDescriptionByIndex", "GetHidUsbDeviceProduct(last)",
-     [](const Subject& s) {
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(tlx8GetDescriptionByIndex(s.lastIndex, 0, text));
-         benchmark::ClobberMemory();
-     },
-     [](const Subject& s) {
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(GetHidUsbDeviceProduct(s.lastIndex, kFamily, 0, text, kCapacity));
-         benchmark::ClobberMemory();
-     }},
-    {"tlx8GetIndex", "GetHidUsbDeviceSerialNumber(0..last)",
-     [](const Subject& s) {
-         int32_t index = 0;
-         benchmark::DoNotOptimize(tlx8GetIndex(s.lastSerial, &index));
-         benchmark::DoNotOptimize(index);
-     },
-     [](const Subject& s) { SerialNumbersUpTo(s.lastIndex); }},
+    {"tlx8GetSerialNumber", "GetHidUsbDeviceSerialNumber(last)", TextOfLast<tlx8GetSerialNumber>,
+     HidTextOfLast<GetHidUsbDeviceSerialNumber>},
+    {"tlx8GetDescriptionByIndex", "GetHidUsbDeviceProduct(last)", TextOfLast<tlx8GetDescriptionByIndex>,
+     HidTextOfLast<GetHidUsbDeviceProduct>},
+    {"tlx8GetIndex", "GetHidUsbDeviceSerialNumber(0..last)", LookUpLast<tlx8GetIndex>, SerialNumbersUpToLast},
     {"tlx8GetDescriptionBySerialNumber", "GetHidUsbDeviceSerialNumber(0..last), GetHidUsbDeviceProduct(last)",
+     TextByLastSerial<tlx8GetDescriptionBySerialNumber, TLX8_TEXT_LIMIT>,
      [](const Subject& s) {
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(tlx8GetDescriptionBySerialNumber(s.lastSerial, text));
-         benchmark::ClobberMemory();
-     },
-     [](const Subject& s) {
-         SerialNumbersUpTo(s.lastIndex);
-         char text[TLX8_TEXT_LIMIT];
-         text[0] = '\0';
-         benchmark::DoNotOptimize(GetHidUsbDeviceProduct(s.lastIndex, kFamily, 0, text, kCapacity));
-         benchmark::ClobberMemory();
+         SerialNumbersUpToLast(s);
+         HidTextOfLast<GetHidUsbDeviceProduct>(s);
      }},
-    {"tlx8GetPort", "GetHidUsbDeviceSerialNumber(0..last)",
-     [](const Subject& s) {
-         char port[TLX8_PORT_TEXT_SIZE];
-         port[0] = '\0';
-         benchmark::DoNotOptimize(tlx8GetPort(s.lastSerial, port));
-         benchmark::ClobberMemory();
-     },
-     [](const Subject& s) { SerialNumbersUpTo(s.lastIndex); }},
-    {"tlx8GetDeviceType", "GetHidUsbDeviceSerialNumber(0..last)",
-     [](const Subject& s) {
-         int32_t type = 0;
-         benchmark::DoNotOptimize(tlx8GetDeviceType(s.lastSerial, &type));
-         benchmark::DoNotOptimize(type);
-     },
-     [](const Subject& s) { SerialNumbersUpTo(s.lastIndex); }},
+    {"tlx8GetPort", "GetHidUsbDeviceSerialNumber(0..last)", TextByLastSerial<tlx8GetPort, TLX8_PORT_TEXT_SIZE>,
+     SerialNumbersUpToLast},
+    {"tlx8GetDeviceType", "GetHidUsbDeviceSerialNumber(0..last)", LookUpLast<tlx8GetDeviceType>,
+     SerialNumbersUpToLast},
     {"tlx8Open+tlx8Close", "HidUsbOpenDevice(last), HidUsbCloseDevice",
      [](const Subject& s) {
          uint32_t device = 0;

@@ -21,7 +21,7 @@ constexpr uint32_t kTimeoutMs = 1000;
 // How long a read is given to start waiting before the write or the close.
 constexpr auto kSettle = std::chrono::microseconds(200);
 // Iterations of the two-thread benchmarks, each of which sleeps kSettle.
-constexpr benchmark::IterationCount kTwoThreadIterations = 500;
+constexpr benchmark::IterationCount kTwoThreadIterations = 100;
 
 // A frame and the whole report it is sent as.
 constexpr uint8_t kFrame[] = {0x02, 0x41, 0x42, 0x03, 0x5A};

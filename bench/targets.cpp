@@ -20,7 +20,7 @@ std::string Figure(double value) {
 
 std::string Duration(double nanoseconds) {
     char text[32];
-    if (nanoseconds < 1e3) {
+    if (nanoseconds > -1e3 && nanoseconds < 1e3) {
         std::snprintf(text, sizeof text, "%.1f ns", nanoseconds);
     } else if (nanoseconds < 1e6) {
         std::snprintf(text, sizeof text, "%.2f us", nanoseconds / 1e3);
@@ -53,7 +53,7 @@ void PrintTargets(std::ostream& out, const std::string& title, const std::vector
 
 void PrintSideBySide(std::ostream& out, const RunRecorder& runs) {
     std::vector<std::vector<std::string>> rows = {
-        {"benchmark", "export", "HID calls", "share", "walks", "allocs", "lib allocs"}};
+        {"benchmark", "export", "HID calls", "added", "share", "walks", "allocs", "lib allocs"}};
     for (const std::string& name : runs.Names()) {
         const std::optional<double> share = runs.Counter(name, "share%");
         if (!share) continue;
@@ -64,8 +64,9 @@ void PrintSideBySide(std::ostream& out, const RunRecorder& runs) {
         };
         char shareText[32];
         std::snprintf(shareText, sizeof shareText, "%+.1f %%", *share);
-        rows.push_back({name, Duration(exportNs), Duration(exportNs / (1 + *share / 100)), shareText, count("walks"),
-                        count("allocs"), count("lib_allocs")});
+        const double hidNs = exportNs / (1 + *share / 100);
+        rows.push_back({name, Duration(exportNs), Duration(hidNs), Duration(exportNs - hidNs), shareText,
+                        count("walks"), count("allocs"), count("lib_allocs")});
     }
     if (rows.size() == 1) return;
     std::vector<size_t> widths(rows[0].size(), 0);

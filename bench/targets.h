@@ -27,8 +27,9 @@ struct Target {
 void PrintTargets(std::ostream& out, const std::string& title, const std::vector<Target>& targets);
 
 // The benchmarks timed beside their HID calls (paired_timing.h), one line
-// each: the export's time, its HID calls' time, the share the export adds,
-// bus walks, the HID layer's and the library's allocations per call.
+// each: the export's time, its HID calls' time, what the export adds to
+// them (in time and in share), bus walks, the HID layer's and the library's
+// allocations per call.
 void PrintSideBySide(std::ostream& out, const RunRecorder& runs);
 
 }  // namespace tlx8_bench

@@ -5,18 +5,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace tlx8_bench {
 
 struct HidLayer {
-    std::string name;
     // The reader counts to measure at; Attach(n) makes n readers attached.
     std::vector<int> readerCounts;
     std::function<void(int readers)> attach;
-    // Plugs a reader in or out and back, leaving the same readers attached;
-    // empty when the layer has no hot-plug.
+    // One hot-plug event: a reader plugged in, or out again, so that two
+    // calls leave the readers as they were; empty when the layer has none.
     std::function<void()> hotPlug;
     // Bus walks (hid_enumerate) so far; empty when the layer has no bus.
     std::function<uint64_t()> walks;

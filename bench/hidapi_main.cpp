@@ -79,7 +79,6 @@ void ForgetWrites() { Api().NodeAt(ReaderPath(0)).written.clear(); }
 const tlx8_bench::HidLayer& HidapiLayer() {
     static const tlx8_bench::HidLayer layer = [] {
         tlx8_bench::HidLayer l;
-        l.name = "hidapi HID layer on a scripted hidapi";
         l.readerCounts = {1, 4, 16, kManyReaders};
         l.attach = Attach;
         l.hotPlug = HotPlug;

@@ -197,7 +197,6 @@ std::vector<std::string> PathsThatAllocate(size_t& pathCount) {
 const tlx8_bench::HidLayer& NullLayer() {
     static const tlx8_bench::HidLayer layer = [] {
         tlx8_bench::HidLayer l;
-        l.name = "null HID layer";
         l.readerCounts = {1, 64};
         l.attach = [](int readers) { null_hid::Current().readers = readers; };
         return l;

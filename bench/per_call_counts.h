@@ -26,17 +26,18 @@ struct PerCall {
 template <typename Prepare, typename Call>
 PerCall CountPerCall(const HidLayer& layer, Prepare prepare, Call call) {
     const uint64_t walksBefore = layer.walks ? layer.walks() : 0;
-    uint64_t allocations = 0;
+    // Signed: a count that went wrong shows below zero rather than wrapping.
+    int64_t allocations = 0;
     for (int i = 0; i < kCountedCalls; ++i) {
         prepare();
         const uint64_t before = AllocationsSoFar();
         call();
-        allocations += AllocationsSoFar() - before;
+        allocations += static_cast<int64_t>(AllocationsSoFar() - before);
     }
     PerCall perCall;
     if (layer.walks) {
         const uint64_t walks = layer.walks() - walksBefore;
-        if (layer.standInAllocations) allocations -= layer.standInAllocations(walks);
+        if (layer.standInAllocations) allocations -= static_cast<int64_t>(layer.standInAllocations(walks));
         perCall.walks = static_cast<double>(walks) / kCountedCalls;
     }
     perCall.allocations = static_cast<double>(allocations) / kCountedCalls;

@@ -25,7 +25,6 @@ int SimReaderCount() { return GetHidUsbDeviceCount(tlx8::DEVICE_FAMILY_ID, 0); }
 const tlx8_bench::HidLayer& SimLayer() {
     static const tlx8_bench::HidLayer layer = [] {
         tlx8_bench::HidLayer l;
-        l.name = "simulated readers";
         l.readerCounts = {SimReaderCount()};
         l.attach = [](int) {};  // the set is fixed for the process
         l.readsWait = true;

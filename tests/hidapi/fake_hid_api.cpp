@@ -17,6 +17,7 @@ public:
     FakeDevice& operator=(const FakeDevice&) = delete;
 
     int Write(const uint8_t* data, size_t length) override {
+        const std::lock_guard<std::mutex> lock(node_->mutex);
         node_->written.emplace_back(data, data + length);
         if (node_->state == NodeState::Missing) return -1;
         if (node_->writeResults.empty()) return static_cast<int>(length);
@@ -26,6 +27,7 @@ public:
     }
 
     int ReadTimeout(uint8_t* data, size_t length, int /*milliseconds*/) override {
+        const std::lock_guard<std::mutex> lock(node_->mutex);
         ++node_->readCalls;
         if (node_->state == NodeState::Missing) return -1;
         if (node_->reads.empty()) return 0;
@@ -50,6 +52,7 @@ struct FakeHidApi::Listing {
 };
 
 hid_device_info* FakeHidApi::Enumerate(uint16_t vendorId) {
+    const std::lock_guard<std::mutex> lock(mutex_);
     auto listing = std::make_shared<Listing>();
     for (const Interface& interface : interfaces) {
         if (vendorId == 0 || interface.vendorId == vendorId) listing->interfaces.push_back(interface);
@@ -73,24 +76,37 @@ hid_device_info* FakeHidApi::Enumerate(uint16_t vendorId) {
     return head;
 }
 
-void FakeHidApi::FreeEnumeration(hid_device_info* devices) { lists_.erase(devices); }
+void FakeHidApi::FreeEnumeration(hid_device_info* devices) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    lists_.erase(devices);
+}
 
 std::unique_ptr<korvo_hid::HidApiDevice> FakeHidApi::OpenPath(const std::string& path) {
-    NodeAt(path);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    NodeLocked(path);
     const std::shared_ptr<Node>& node = nodes_[path];
     if (node->state != NodeState::Present || node->refusesOpen) return nullptr;
     return std::make_unique<FakeDevice>(node);
 }
 
-NodeState FakeHidApi::Probe(const std::string& path) { return NodeAt(path).state; }
+NodeState FakeHidApi::Probe(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return NodeLocked(path).state;
+}
 
 Node& FakeHidApi::NodeAt(const std::string& path) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return NodeLocked(path);
+}
+
+Node& FakeHidApi::NodeLocked(const std::string& path) {
     std::shared_ptr<Node>& node = nodes_[path];
     if (!node) node = std::make_shared<Node>();
     return *node;
 }
 
 void FakeHidApi::Clear() {
+    const std::lock_guard<std::mutex> lock(mutex_);
     interfaces.clear();
     nodes_.clear();
     lists_.clear();

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ struct ReadStep {
 };
 
 // A device node: its state, and what calls on a device opened there return.
+// Devices opened there take `mutex` around each call; a test that scripts
+// the node while devices are in use takes it too.
 struct Node {
+    std::mutex mutex;
     NodeState state = NodeState::Present;
     bool refusesOpen = false;  // open fails although the node is there
     // What each hid_write returns; when none is left, the whole length.
@@ -54,6 +58,7 @@ struct Node {
     std::atomic<int> openDevices{0};
 };
 
+// Safe to call from several threads at once, as the HID layer does.
 class FakeHidApi : public korvo_hid::HidApi {
 public:
     hid_device_info* Enumerate(uint16_t vendorId) override;
@@ -68,6 +73,8 @@ public:
 
 private:
     struct Listing;
+    Node& NodeLocked(const std::string& path);
+    std::mutex mutex_;  // the maps below
     std::map<std::string, std::shared_ptr<Node>> nodes_;
     std::map<hid_device_info*, std::shared_ptr<Listing>> lists_;
 };

@@ -102,7 +102,7 @@ TextArgument SerialArgument(FuzzedDataProvider& in, const Script& script) {
         argument.passes = argument.text.size() < TLX8_TEXT_LIMIT;
     };
     const std::vector<std::string>& serials = script.serialNumbers;
-    switch (in.ConsumeIntegralInRange(0, 4)) {
+    switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: break;  // null
         case 1: {       // 127 bytes and no terminator
             argument.bytes = std::make_unique<char[]>(TLX8_TEXT_LIMIT);
@@ -114,6 +114,9 @@ TextArgument SerialArgument(FuzzedDataProvider& in, const Script& script) {
             break;
         case 3:
             hold(serials.empty() ? std::string() : serials[in.ConsumeIntegralInRange<size_t>(0, serials.size() - 1)]);
+            break;
+        case 4:  // the longest text that passes, the bytes of an unterminated HID text
+            hold(std::string(TLX8_TEXT_LIMIT - 1 - in.ConsumeIntegralInRange<size_t>(0, 1), script.unterminatedFill));
             break;
         default: hold(in.ConsumeRandomLengthString(140)); break;
     }

@@ -20,8 +20,9 @@ namespace {
 constexpr int kEnumerationRounds = 100;
 constexpr int kCycles = 400;
 constexpr int kCloses = 60;
-// Long enough that only a close, never the clock, ends a read of a handle being closed.
-constexpr uint32_t kClosedReadTimeoutMs = 30000;
+// A day: only the close ends such a read. One that the close does not end
+// keeps the test waiting until CTest's time limit fails it.
+constexpr uint32_t kClosedReadTimeoutMs = 24 * 60 * 60 * 1000;
 constexpr uint32_t kTimeoutMs = 1000;
 
 std::atomic<bool> g_broken{false};
@@ -197,8 +198,10 @@ void DuplexRead(uint32_t device) {
             }
             continue;
         }
-        worker.Require(Received(reply, received, Frame('D', next)),
-                       "frame " + std::to_string(next) + " did not come back next, or not as it was written");
+        if (!Received(reply, received, Frame('D', next))) {
+            worker.Require(false, "frame " + std::to_string(next) + " did not come back next, or not as it was written");
+            return;
+        }
         ++next;
     }
 }
@@ -210,6 +213,7 @@ struct Handoff {
     std::condition_variable changed;
     Stage stage = Idle;
     uint32_t device = 0;
+    bool readBroken = false;  // the last read broke a promise: no use going on
 
     void Set(Stage next) {
         {
@@ -237,6 +241,7 @@ void CloseWhileRead(Handoff& handoff) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the read under way, most likely
         worker.Expect("tlx8Close", tlx8Close(device), {TLX8_OK});
         handoff.Await(Handoff::ReadOver, Handoff::ReadOver);
+        if (handoff.readBroken) break;
     }
     handoff.Set(Handoff::Finished);
 }
@@ -251,9 +256,9 @@ void ReadWhileClosed(Handoff& handoff) {
         int32_t received = -1;
         // The close ends the read: the handle names no open device. A frame only when the read
         // began after the close and a cycler's open had taken the handle's number.
-        worker.Expect("tlx8Read of a handle being closed",
-                      tlx8Read(device, reply, sizeof reply, &received, kClosedReadTimeoutMs),
-                      {TLX8_ERR_NO_DEVICE, TLX8_OK});
+        handoff.readBroken = !worker.Expect("tlx8Read of a handle being closed",
+                                            tlx8Read(device, reply, sizeof reply, &received, kClosedReadTimeoutMs),
+                                            {TLX8_ERR_NO_DEVICE, TLX8_OK});  // published by Set
         handoff.Set(Handoff::ReadOver);
     }
 }

@@ -196,15 +196,28 @@ size_t RequireWalkCalls(const Walk& walk) {
     return count;
 }
 
-// The search's result when `serial` is refused (5, no HID call) or searched.
-int32_t RequireSearch(const TextArgument& serial, const Script& script, Walk& walk) {
-    if (!serial.passes) {
-        walk = {TLX8_ERR_INVALID_ARGUMENT, 0, -1};
-        return TLX8_ERR_INVALID_ARGUMENT;
-    }
-    walk = ExpectedWalk(script, serial.text);
+// The search as the library must make it for `serial`, its calls checked: none
+// and 5 when `serial` is refused.
+Walk RequireSearch(const TextArgument& serial, const Script& script) {
+    if (!serial.passes) return {TLX8_ERR_INVALID_ARGUMENT, 0, -1};
+    const Walk walk = ExpectedWalk(script, serial.text);
     RequireWalkCalls(walk);
-    return walk.result;
+    return walk;
+}
+
+// The same, when the search makes every HID call of the export.
+Walk RequireSearchAlone(const TextArgument& serial, const Script& script) {
+    const Walk walk = RequireSearch(serial, script);
+    REQUIRE(fake_hid::Calls().size() == static_cast<size_t>(walk.lastQueried + 1));
+    return walk;
+}
+
+// A null output location is refused before any HID call.
+bool RefusedAsNull(bool isNull, int32_t result) {
+    if (!isNull) return false;
+    REQUIRE(result == TLX8_ERR_INVALID_ARGUMENT);
+    REQUIRE(fake_hid::Calls().empty());
+    return true;
 }
 
 void CheckLibVer(FuzzedDataProvider& in) {
@@ -234,11 +247,7 @@ void CheckDeviceCount(FuzzedDataProvider& in, const Script& script) {
     GuardedValue<int32_t> count(kUnwritten);
     const int32_t result = tlx8GetDeviceCount(isNull ? nullptr : &count.value, modelId);
     REQUIRE(count.GuardsIntact());
-    if (isNull) {
-        REQUIRE(result == TLX8_ERR_INVALID_ARGUMENT);
-        REQUIRE(fake_hid::Calls().empty());
-        return;
-    }
+    if (RefusedAsNull(isNull, result)) return;
     REQUIRE(fake_hid::Calls().size() == 1);
     const fake_hid::Call& call = fake_hid::Calls()[0];
     REQUIRE(call.op == Op::Count && call.familyId == kFamilyId && call.modelId == modelId);
@@ -277,9 +286,8 @@ void CheckGetIndex(FuzzedDataProvider& in, const Script& script) {
         REQUIRE(index.value == kUnwritten);
         return;
     }
-    Walk walk{};
-    REQUIRE(result == RequireSearch(serial, script, walk));
-    REQUIRE(fake_hid::Calls().size() == static_cast<size_t>(walk.lastQueried) + 1);
+    const Walk walk = RequireSearchAlone(serial, script);
+    REQUIRE(result == walk.result);
     REQUIRE(index.value == walk.index);
 }
 
@@ -287,8 +295,8 @@ void CheckDescriptionBySerial(FuzzedDataProvider& in, const Script& script) {
     const TextArgument serial = SerialArgument(in, script);
     TextBuffer text(in);
     const int32_t result = tlx8GetDescriptionBySerialNumber(serial.get(), text.get());
-    Walk walk{};
-    const int32_t searched = RequireSearch(serial, script, walk);
+    const Walk walk = RequireSearch(serial, script);
+    const int32_t searched = walk.result;
     const size_t walkCalls = static_cast<size_t>(walk.lastQueried + 1);
     if (searched != TLX8_OK || !text.passes()) {
         // The search's failure, or the text buffer refused after the search.
@@ -308,14 +316,8 @@ void CheckPort(FuzzedDataProvider& in, const Script& script) {
     const bool isNull = in.ConsumeIntegralInRange(0, 7) == 0;
     GuardedBuffer port(TLX8_PORT_TEXT_SIZE, in.ConsumeIntegral<uint8_t>());
     const int32_t result = tlx8GetPort(serial.get(), isNull ? nullptr : port.text());
-    if (isNull) {
-        REQUIRE(result == TLX8_ERR_INVALID_ARGUMENT);
-        REQUIRE(fake_hid::Calls().empty());
-        return;
-    }
-    Walk walk{};
-    REQUIRE(result == RequireSearch(serial, script, walk));
-    REQUIRE(fake_hid::Calls().size() == static_cast<size_t>(walk.lastQueried + 1));
+    if (RefusedAsNull(isNull, result)) return;
+    REQUIRE(result == RequireSearchAlone(serial, script).result);
     const std::string expected = result == TLX8_OK ? "USB-HID" : "?";
     REQUIRE(expected == port.text());
     REQUIRE(port.UntouchedFrom(expected.size() + 1));
@@ -327,14 +329,8 @@ void CheckDeviceType(FuzzedDataProvider& in, const Script& script) {
     GuardedValue<int32_t> type(kUnwritten);
     const int32_t result = tlx8GetDeviceType(serial.get(), isNull ? nullptr : &type.value);
     REQUIRE(type.GuardsIntact());
-    if (isNull) {
-        REQUIRE(result == TLX8_ERR_INVALID_ARGUMENT);
-        REQUIRE(fake_hid::Calls().empty());
-        return;
-    }
-    Walk walk{};
-    REQUIRE(result == RequireSearch(serial, script, walk));
-    REQUIRE(fake_hid::Calls().size() == static_cast<size_t>(walk.lastQueried + 1));
+    if (RefusedAsNull(isNull, result)) return;
+    REQUIRE(result == RequireSearchAlone(serial, script).result);
     REQUIRE(type.value == (result == TLX8_OK ? TLX8_DEVICE_TYPE_USB_HID : 0));
 }
 

@@ -31,10 +31,7 @@ bool DuplexReportsWentOut() {
 int main() {
     stress::Layer layer;
     layer.name = "hidapi layer";
-    layer.readers = {{"STRESS-A", "Reader A", 0x0008},
-                     {"STRESS-B", "Reader B", 0x0009},
-                     {"STRESS-C", "Reader C", 0x0008},
-                     {"STRESS-D", "Reader D", 0x0009}};
+    layer.readers = stress::FourReaders();
     for (uint32_t i = 0; i < layer.readers.size(); ++i) {
         const stress::Reader& reader = layer.readers[i];
         fake_hidapi::Api().interfaces.push_back(

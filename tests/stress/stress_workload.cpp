@@ -265,6 +265,13 @@ void ReadWhileClosed(Handoff& handoff) {
 
 }  // namespace
 
+std::vector<Reader> FourReaders() {
+    return {{"STRESS-A", "Reader A", 0x0008},
+            {"STRESS-B", "Reader B", 0x0009},
+            {"STRESS-C", "Reader C", 0x0008},
+            {"STRESS-D", "Reader D", 0x0009}};
+}
+
 std::vector<uint8_t> DuplexReport(int sequence) { return Report(Frame('D', sequence)); }
 
 bool RunWorkload(const Layer& layer) {

@@ -29,6 +29,9 @@ struct Layer {
     std::function<void(uint32_t index, const std::vector<uint8_t>& report)> answer;
 };
 
+// Four readers of two products, one for each kind of work below.
+std::vector<Reader> FourReaders();
+
 // The reader that each kind of work uses.
 constexpr uint32_t kDuplexReader = 0;
 constexpr uint32_t kCycleReaders[2] = {1, 2};

@@ -60,6 +60,23 @@ TEST(SimReaders, PathsOrderAsTheListForAnyNumberOfReaders) {
     }
 }
 
+TEST(SimReaders, ProductIdIsHexDigitsAndNothingElse) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0},       {"FFFF", 0xFFFF}, {"0xffff", 0xFFFF}, {"0000000009", 9},
+        {"10000", -1},  {"0x", -1},       {" 9", -1},         {"+9", -1},
+        {"-0", -1},     {"9 ", -1},       {"9\nX", -1},       {std::string("\0" "9", 2), -1},
+    };
+    for (const auto& [pid, expected] : cases) {
+        const auto readers = korvo_hid::ParseSimReaders("S,P," + pid);
+        if (expected < 0) {
+            EXPECT_TRUE(readers.empty()) << "'" << pid << "' was taken";
+        } else {
+            ASSERT_EQ(readers.size(), 1u) << "'" << pid << "' was refused";
+            EXPECT_EQ(readers[0].productId, expected) << pid;
+        }
+    }
+}
+
 TEST(SimHid, CountsTheSelection) {
     ASSERT_TRUE(kReadersSet);
     EXPECT_EQ(GetHidUsbDeviceCount(kFamily, 0), 3);

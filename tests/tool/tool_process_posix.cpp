@@ -54,7 +54,7 @@ private:
 
 }  // namespace
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment) {
+ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment, Output output) {
     std::vector<std::string> argv = {TLX8_TOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> inherited;
@@ -70,7 +70,11 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.fd(), 1);
+    switch (output) {
+        case Output::Captured: posix_spawn_file_actions_adddup2(&actions, out.fd(), 1); break;
+        case Output::Full: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+        case Output::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+    }
     posix_spawn_file_actions_adddup2(&actions, err.fd(), 2);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envpPointers.data());

@@ -110,9 +110,19 @@ std::string TextOf(HANDLE file) {
     return lines;
 }
 
+// The write end of a pipe whose read end is closed: every write to it fails.
+OwnedHandle RefusingPipe() {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0)) return OwnedHandle();
+    CloseHandle(readEnd);
+    return OwnedHandle(writeEnd);
+}
+
 }  // namespace
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment) {
+ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment, Output output) {
     ToolRun run;
     const std::wstring program = Wide(TLX8_TOOL_PATH);
     std::wstring commandLine = Quoted(program);
@@ -122,13 +132,16 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
     const OwnedHandle out = CaptureFile();
     const OwnedHandle err = CaptureFile();
     const OwnedHandle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING, 0));
+    const OwnedHandle refusing = output == Output::Full ? RefusingPipe() : OwnedHandle();
     if (out.get() == nullptr || err.get() == nullptr || in.get() == nullptr) return run;
+    if (output == Output::Full && refusing.get() == nullptr) return run;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.get();
-    startup.hStdOutput = out.get();
+    // Output::Closed: the tool starts without a standard output.
+    startup.hStdOutput = output == Output::Captured ? out.get() : refusing.get();
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE,

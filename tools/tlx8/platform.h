@@ -1,6 +1,7 @@
 // What differs between the systems the tool runs on: loading a shared
 // library, the tool's own folder, the environment, and the advice on a
-// reader that may not be opened.
+// reader that may not be opened; standard streams the tool was started
+// without (standard_output.h).
 #ifndef TLX8_TOOL_PLATFORM_H
 #define TLX8_TOOL_PLATFORM_H
 

@@ -1,11 +1,14 @@
 // The tool on Linux: dlopen, /proc/self/exe and the udev rule.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
 #include "platform.h"
+#include "standard_output.h"
 
 namespace tlx8_tool {
 
@@ -39,6 +42,15 @@ std::filesystem::path EnvironmentPath(const char* name) {
 const char* AccessDeniedHint() {
     return "the reader's hidraw node is not open to you; install the udev rule 70-korvo-tlx8.rules (see the "
            "README) and plug the reader in again";
+}
+
+void HoldClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open() takes the lowest free number, which is `fd`: every lower one is open by now.
+        // Read-only, so that writing to it fails rather than vanish.
+        if (open("/dev/null", O_RDONLY) != fd) return;
+    }
 }
 
 }  // namespace tlx8_tool

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform.h"
+#include "standard_output.h"
 
 namespace tlx8_tool {
 namespace {
@@ -61,5 +62,9 @@ const char* AccessDeniedHint() {
     return "Windows refused access to the reader; another program may hold it open without sharing it: close "
            "that program and try again";
 }
+
+// A handle the tool opens never takes the place of a standard stream here:
+// a missing one stays missing, and writing to it fails.
+void HoldClosedStandardStreams() {}
 
 }  // namespace tlx8_tool

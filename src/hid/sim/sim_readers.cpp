@@ -1,6 +1,9 @@
 #include "sim_readers.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <iomanip>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -11,12 +14,15 @@ const char kDefaultProduct[] = "Korvo TLX-8 MIFARE Reader (simulated)";
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
+// Hex digits, after an optional 0x, up to FFFF: no sign, no white space, and
+// nothing after them (strtoul would take the first two and stop at a zero byte).
 bool ParseProductId(const std::string& text, uint16_t& productId) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
-    if (*end != '\0' || value > 0xFFFF) return false;
-    productId = static_cast<uint16_t>(value);
+    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* const last = text.data() + text.size();
+    uint16_t value = 0;
+    const std::from_chars_result parsed = std::from_chars(text.data() + (prefixed ? 2 : 0), last, value, 16);
+    if (parsed.ec != std::errc() || parsed.ptr != last) return false;
+    productId = value;
     return true;
 }
 
@@ -51,7 +57,8 @@ std::vector<DeviceInfo> ParseSimReaders(const std::string& description) {
         std::string serial, product, productIdText;
         std::getline(fields, serial, ',');
         std::getline(fields, product, ',');
-        std::getline(fields, productIdText);
+        // The rest of the entry, line ends and all: a getline would stop at the first '\n'.
+        productIdText.assign(std::istreambuf_iterator<char>(fields), std::istreambuf_iterator<char>());
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;

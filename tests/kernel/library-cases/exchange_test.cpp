@@ -1,10 +1,8 @@
 // Reports to and from readers through hidraw: writes, reads, timeouts, a
 // read and a write at once, and closing.
-#include "exchange.h"
+#include "exchange_checks.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include "library.h"
 #include "virtual_readers.h"
@@ -12,25 +10,15 @@
 namespace kernel_cases {
 namespace {
 
-const Bytes kFrame = {0x02, 0x41, 0x42, 0x03, 0x5A};
-
 TEST(Exchange, FiveBytesOutTheEchoBackThenCloseTwice) {
     VirtualReaders readers({"VR-ECHO"});
     const Opened opened = Open(0);
     ASSERT_EQ(opened.code, TLX8_OK);
     EXPECT_NE(opened.device, 0u);
 
-    const Written written = Write(opened.device, kFrame);
-    EXPECT_EQ(written.code, TLX8_OK);
-    EXPECT_EQ(written.written, 5) << "the HID layer counts 65, the report-id byte included";
-    const Received echo = Read(opened.device, 1000);
-    EXPECT_EQ(echo.code, TLX8_OK);
-    EXPECT_EQ(echo.received, 5);
-    EXPECT_EQ(echo.frame, kFrame);
-
+    ExpectFiveByteEcho(opened.device);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_ERR_NO_DEVICE) << "closed already";
-    Detail("write " + std::to_string(written.ms) + " ms, read " + std::to_string(echo.ms) + " ms");
 }
 
 TEST(Exchange, WholeReportBothWays) {
@@ -95,15 +83,8 @@ TEST(Exchange, SilentReaderTimesOut) {
     VirtualReaders readers({"VR-SILENT,silent"});
     const Opened opened = Open(0);
     ASSERT_EQ(opened.code, TLX8_OK);
-    EXPECT_EQ(Write(opened.device, kFrame).code, TLX8_OK);
-
-    constexpr uint32_t kIoLast = 300;
-    const Received nothing = Read(opened.device, kIoLast);
-    EXPECT_EQ(nothing.code, TLX8_ERR_TIMEOUT);
-    EXPECT_GE(nothing.ms, kIoLast - 10) << "not before its time";
-    EXPECT_LT(nothing.ms, kIoLast + 700) << "nor much after it";
+    ExpectTimeoutOfSilentReader(opened.device);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
-    Detail("ioLast " + std::to_string(kIoLast) + " ms, returned after " + std::to_string(nothing.ms) + " ms");
 }
 
 TEST(Exchange, WriteGoesOutWhileAReadWaits) {
@@ -111,44 +92,15 @@ TEST(Exchange, WriteGoesOutWhileAReadWaits) {
     const Opened opened = Open(0);
     ASSERT_EQ(opened.code, TLX8_OK);
 
-    long long slowestWrite = 0;
-    long long slowestEcho = 0;
-    constexpr int kRounds = 10;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        std::future<Received> read = ReadOnAnotherThread(opened.device, 3000);
-        LetTheReadStart();
-        const Clock::time_point sent = Clock::now();
-        const Written written = Write(opened.device, kFrame);
-        EXPECT_EQ(written.code, TLX8_OK);
-        // A write and its echo take well under a millisecond, even emulated.
-        EXPECT_LT(written.ms, 100) << "the write waited for the read";
-        const Received echo = read.get();
-        EXPECT_EQ(echo.code, TLX8_OK);
-        EXPECT_EQ(echo.frame, kFrame);
-        EXPECT_LT(MsBetween(sent, echo.end), 200) << "the read did not take the echo at once";
-        slowestWrite = std::max(slowestWrite, written.ms);
-        slowestEcho = std::max(slowestEcho, MsBetween(sent, echo.end));
-    }
+    ExpectWritesWhileReadsWait(opened.device, 10);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
-    Detail(std::to_string(kRounds) + " rounds; write at most " + std::to_string(slowestWrite) +
-           " ms, echo read at most " + std::to_string(slowestEcho) + " ms after it");
 }
 
 TEST(Exchange, CloseEndsAReadUnderWay) {
     VirtualReaders readers({"VR-CLOSE,silent"});
     const Opened opened = Open(0);
     ASSERT_EQ(opened.code, TLX8_OK);
-    std::future<Received> read = ReadOnAnotherThread(opened.device, 5000);
-    LetTheReadStart();
-    const Clock::time_point closed = Clock::now();
-    EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
-    const long long closeMs = MsSince(closed);
-    const Received ended = read.get();
-    EXPECT_EQ(ended.code, TLX8_ERR_NO_DEVICE);
-    EXPECT_LT(MsBetween(closed, ended.end), 1000) << "the read waited for its timeout";
-    Detail("close " + std::to_string(closeMs) + " ms, read ended " + std::to_string(MsBetween(closed, ended.end)) +
-           " ms after the close began");
+    ExpectCloseEndsTheRead(opened.device);
 }
 
 TEST(Exchange, ClosedValueNamesNoReader) {
@@ -161,18 +113,18 @@ TEST(Exchange, ClosedValueNamesNoReader) {
 
     // A host that still holds the closed value must not reach the reader opened since.
     EXPECT_NE(second.device, first.device) << "the closed value was given out again";
-    EXPECT_EQ(Write(first.device, kFrame).code, TLX8_ERR_NO_DEVICE);
+    EXPECT_EQ(Write(first.device, kFiveByteFrame).code, TLX8_ERR_NO_DEVICE);
     EXPECT_EQ(Read(first.device, 100).code, TLX8_ERR_NO_DEVICE);
 
     // Opening and closing many times over leaves nothing behind.
     for (int i = 0; i < 40; ++i) {
         const Opened again = Open(0);
         ASSERT_EQ(again.code, TLX8_OK) << "open number " << i;
-        ASSERT_EQ(Write(again.device, kFrame).code, TLX8_OK);
-        ASSERT_EQ(Read(again.device, 1000).frame, kFrame);
+        ASSERT_EQ(Write(again.device, kFiveByteFrame).code, TLX8_OK);
+        ASSERT_EQ(Read(again.device, 1000).frame, kFiveByteFrame);
         ASSERT_EQ(Tlx8().Close(again.device), TLX8_OK);
     }
-    EXPECT_EQ(Write(second.device, kFrame).code, TLX8_OK);
+    EXPECT_EQ(Write(second.device, kFiveByteFrame).code, TLX8_OK);
     EXPECT_EQ(Read(second.device, 1000).frame, (Bytes{0x02, 0x42, 0x03, 0x00}));
     EXPECT_EQ(Tlx8().Close(second.device), TLX8_OK);
     Detail("values " + std::to_string(first.device) + " then " + std::to_string(second.device));

@@ -9,7 +9,8 @@
 
 namespace kernel_cases {
 
-// Loads the library named by TLX8_LIBRARY; throws when it cannot.
+// Loads the library once, as a host program does: on Linux the one named by
+// TLX8_LIBRARY, on Windows KorvoTLX8.dll beside the program. Throws when it cannot.
 const tlx8_host::Tlx8Exports& Tlx8();
 
 // A text buffer for the library's text outputs, already holding an empty text.

@@ -1,0 +1,50 @@
+// KorvoTLX8.dll over the Windows HID layer (SetupAPI, hid.dll) on Wine's own
+// HID bus, which reads the guest's hidraw nodes: the readers are those that
+// cases/10-windows-stack.sh plugs in before Wine starts.
+#include <gtest/gtest.h>
+
+#include "exchange_checks.h"
+#include "library.h"
+
+namespace kernel_cases {
+namespace {
+
+constexpr const char* kLoopbackReader = "VR-W1";
+constexpr const char* kSilentReader = "VR-W2";
+
+Opened OpenBySerial(const char* serialNumber) {
+    int32_t index = -1;
+    const int32_t code = Tlx8().GetIndex(serialNumber, &index);
+    if (code != TLX8_OK) return Opened{code, 0};
+    return Open(static_cast<uint32_t>(index));
+}
+
+TEST(WindowsStack, FiveBytesOutTheEchoBack) {
+    const Opened opened = OpenBySerial(kLoopbackReader);
+    ASSERT_EQ(opened.code, TLX8_OK);
+    ExpectFiveByteEcho(opened.device);
+    EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
+}
+
+TEST(WindowsStack, WriteGoesOutWhileAReadWaits) {
+    const Opened opened = OpenBySerial(kLoopbackReader);
+    ASSERT_EQ(opened.code, TLX8_OK);
+    ExpectWritesWhileReadsWait(opened.device, 3);
+    EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
+}
+
+TEST(WindowsStack, SilentReaderTimesOut) {
+    const Opened opened = OpenBySerial(kSilentReader);
+    ASSERT_EQ(opened.code, TLX8_OK);
+    ExpectTimeoutOfSilentReader(opened.device);
+    EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
+}
+
+TEST(WindowsStack, CloseEndsAReadUnderWay) {
+    const Opened opened = OpenBySerial(kSilentReader);
+    ASSERT_EQ(opened.code, TLX8_OK);
+    ExpectCloseEndsTheRead(opened.device);
+}
+
+}  // namespace
+}  // namespace kernel_cases

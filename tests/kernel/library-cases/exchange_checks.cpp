@@ -30,7 +30,7 @@ void ExpectTimeoutOfSilentReader(uint32_t device) {
     Detail("ioLast " + std::to_string(kIoLast) + " ms, returned after " + std::to_string(nothing.ms) + " ms");
 }
 
-void ExpectWritesWhileReadsWait(uint32_t device, int rounds) {
+void ExpectWritesWhileReadsWait(uint32_t device, int rounds, long long writeLimitMs) {
     long long slowestWrite = 0;
     long long slowestEcho = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -40,12 +40,11 @@ void ExpectWritesWhileReadsWait(uint32_t device, int rounds) {
         const Clock::time_point sent = Clock::now();
         const Written written = Write(device, kFiveByteFrame);
         EXPECT_EQ(written.code, TLX8_OK);
-        // A write and its echo take a few milliseconds at most, even emulated.
-        EXPECT_LT(written.ms, 100) << "the write waited for the read";
+        EXPECT_LT(written.ms, writeLimitMs) << "the write waited for the read";
         const Received echo = read.get();
         EXPECT_EQ(echo.code, TLX8_OK);
         EXPECT_EQ(echo.frame, kFiveByteFrame);
-        EXPECT_LT(MsBetween(sent, echo.end), 200) << "the read did not take the echo at once";
+        EXPECT_LT(MsBetween(sent, echo.end), 2 * writeLimitMs) << "the read did not take the echo at once";
         slowestWrite = std::max(slowestWrite, written.ms);
         slowestEcho = std::max(slowestEcho, MsBetween(sent, echo.end));
     }

@@ -18,8 +18,11 @@ void ExpectFiveByteEcho(uint32_t device);
 void ExpectTimeoutOfSilentReader(uint32_t device);
 
 // On a loopback reader, each of `rounds` writes goes out while another
-// thread's read waits, and that read takes the echo at once.
-void ExpectWritesWhileReadsWait(uint32_t device, int rounds);
+// thread's read waits, and that read takes the echo at once: the write
+// within `writeLimitMs`, the echo within twice that. Both limits stay far
+// below the read's timeout of 3000 ms, which a write held up by the read
+// would wait for.
+void ExpectWritesWhileReadsWait(uint32_t device, int rounds, long long writeLimitMs);
 
 // Closes a silent reader while another thread's read waits: the read ends at once.
 void ExpectCloseEndsTheRead(uint32_t device);

@@ -92,7 +92,8 @@ TEST(Exchange, WriteGoesOutWhileAReadWaits) {
     const Opened opened = Open(0);
     ASSERT_EQ(opened.code, TLX8_OK);
 
-    ExpectWritesWhileReadsWait(opened.device, 10);
+    // Through hidraw a write and its echo take well under a millisecond, even emulated.
+    ExpectWritesWhileReadsWait(opened.device, 10, 100);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
 }
 

@@ -29,7 +29,9 @@ TEST(WindowsStack, FiveBytesOutTheEchoBack) {
 TEST(WindowsStack, WriteGoesOutWhileAReadWaits) {
     const Opened opened = OpenBySerial(kLoopbackReader);
     ASSERT_EQ(opened.code, TLX8_OK);
-    ExpectWritesWhileReadsWait(opened.device, 3);
+    // Through Wine's HID bus a round trip takes 5 to 40 ms on the emulated
+    // machine, at times some hundreds when its two processors are busy.
+    ExpectWritesWhileReadsWait(opened.device, 3, 1000);
     EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK);
 }
 

@@ -32,8 +32,11 @@ wine_run() {
 # hears of none plugged in later: the readers come first.
 vr_start 'VR-W1,product=Korvo TLX-8 Wine One' 'VR-W2,silent,product=Korvo TLX-8 Wine Two' || exit 1
 chmod a+rw /dev/hidraw*
-# One server for all the programs; the first program starts Wine's services.
+# One server for all the programs. Wine's start (its services, the HID bus
+# among them, each a process of its own) is a line of its own, so that the
+# lines after it show the programs' own time.
 wine_run wineserver --persistent
+check "Wine starts (wineboot)" 0 -- wine_run wine wineboot
 
 check "tlx8.exe list" 0 '^INDEX +SERIAL NUMBER +PRODUCT +PORT +TYPE' \
   '^0 +VR-W1 +Korvo TLX-8 Wine One +USB-HID +3 ' '^1 +VR-W2 +Korvo TLX-8 Wine Two +USB-HID +3 ' \

@@ -43,8 +43,10 @@ check "tlx8.exe list" 0 '^INDEX +SERIAL NUMBER +PRODUCT +PORT +TYPE' \
   -- wine_run wine "$windows_bin/tlx8.exe" list
 check "tlx8.exe send (loopback)" 0 '^Sent 5 bytes to reader 0: 02 48 49 03 00' '^Reply, 5 bytes: 02 48 49 03 00' \
   -- wine_run wine "$windows_bin/tlx8.exe" send --serial VR-W1 02 48 49 03 00
+# Its time is mostly Wine's start of a program; the read's own timing is
+# checked by WindowsStack.SilentReaderTimesOut below.
 check "tlx8.exe send (silent reader)" 20 'TLX8_ERR_TIMEOUT' \
-  -- wine_run wine "$windows_bin/tlx8.exe" send --serial VR-W2 --timeout 1000 01
+  -- wine_run wine "$windows_bin/tlx8.exe" send --serial VR-W2 --timeout 300 01
 
 # The library's cases print their own lines; Windows line ends are cut.
 wine_run wine "$windows_bin/wine_library_cases.exe" --gtest_brief=1 >"$RIG_RUN/wine-cases.out" 2>&1

@@ -1,8 +1,10 @@
 // KorvoTLX8.dll over the Windows HID layer (SetupAPI, hid.dll) on Wine's own
 // HID bus, which reads the guest's hidraw nodes: the readers are those that
-// cases/10-windows-stack.sh plugs in before Wine starts.
+// cases/10-windows-stack.sh plugs in before Wine starts. Each case prints
+// its line for the rig's table of results (case_lines.h).
 #include <gtest/gtest.h>
 
+#include "case_lines.h"
 #include "exchange_checks.h"
 #include "library.h"
 
@@ -50,3 +52,9 @@ TEST(WindowsStack, CloseEndsAReadUnderWay) {
 
 }  // namespace
 }  // namespace kernel_cases
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    kernel_cases::PrintCaseLines();
+    return RUN_ALL_TESTS();
+}

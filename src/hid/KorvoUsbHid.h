@@ -40,7 +40,7 @@
  *
  * Two builds of this layer have the same soname: the default one, beside
  * libKorvoTLX8, for real readers, and one for simulated readers in the
- * folder sim/ below it.
+ * folder korvotlx8/sim/ below it.
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with

@@ -64,11 +64,12 @@ std::string CheckWords(const UncheckedWords& words, Invocation& invocation) {
 }
 
 std::string LibraryHelp() {
-    return "\nThe library is looked up relative to this program, in " TLX8_INSTALL_LIBRARY_FOLDER
-           "/ (the simulated\nHID layer in " TLX8_INSTALL_LIBRARY_FOLDER "/" TLX8_INSTALL_SIM_HID_FILE
-           "),\nor in the build tree's " TLX8_BUILD_LIBRARY_FOLDER "/ (and " TLX8_BUILD_LIBRARY_FOLDER
-           "/" TLX8_BUILD_SIM_HID_FILE ").\nThe environment variables TLX8_LIBRARY and "
-           "TLX8_SIM_HID_LIBRARY name other files.\n";
+    const std::string install = TLX8_INSTALL_LIBRARY_FOLDER "/";
+    const std::string build = TLX8_BUILD_LIBRARY_FOLDER "/";
+    return "\nThe library is looked up relative to this program, in " +
+           (install == build ? install : install + " or " + build) +
+           ",\nthe simulated HID layer in " TLX8_SIM_HID_FILE " there. The environment\n"
+           "variables TLX8_LIBRARY and TLX8_SIM_HID_LIBRARY name other files.\n";
 }
 
 }  // namespace

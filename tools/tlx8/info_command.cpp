@@ -22,7 +22,7 @@ int RunInfo(const Context& context, const std::string& serialNumber) {
     AddPortAndType(context.library, reader);
 
     if (context.json) {
-        std::cout << ReaderJson(reader) << "\n";
+        std::cout << JsonLine(ReaderJson(reader)) << "\n";
     } else {
         std::cout << "Serial number: " << PrintableText(reader.serialNumber, '?') << "\n"
                   << "Index:         " << reader.index << "\n"

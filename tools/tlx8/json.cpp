@@ -1,51 +1,21 @@
 #include "json.h"
 
-#include <cstdio>
-
 namespace tlx8_tool {
-namespace {
 
-std::string Joined(const std::vector<std::string>& parts, char open, char close) {
-    std::string text(1, open);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += ',';
-        text += parts[i];
-    }
-    return text + close;
-}
-
-}  // namespace
-
-std::string JsonString(const std::string& text) {
-    std::string json = "\"";
-    for (const char c : text) {
+Json JsonText(const std::string& bytes) {
+    std::string utf8;
+    for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-            json += escaped;
+        if (byte < 0x80) {
+            utf8 += c;
         } else {
-            json += c;
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
         }
     }
-    return json + "\"";
+    return Json(utf8);
 }
 
-JsonObject& JsonObject::Add(const std::string& key, const std::string& value) {
-    members_.push_back(JsonString(key) + ":" + JsonString(value));
-    return *this;
-}
-
-JsonObject& JsonObject::Add(const std::string& key, int64_t value) {
-    members_.push_back(JsonString(key) + ":" + std::to_string(value));
-    return *this;
-}
-
-std::string JsonObject::Text() const { return Joined(members_, '{', '}'); }
-
-std::string JsonArray(const std::vector<std::string>& values) { return Joined(values, '[', ']'); }
+std::string JsonLine(const Json& value) { return value.dump(-1, ' ', true); }
 
 }  // namespace tlx8_tool

@@ -1,31 +1,22 @@
-// Just enough JSON for the tool's output.
+// The tool's JSON output, written with nlohmann-json.
 #ifndef TLX8_TOOL_JSON_H
 #define TLX8_TOOL_JSON_H
 
-#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
 
 namespace tlx8_tool {
 
-// A JSON string: quotes, backslashes and control characters escaped, and
-// bytes above 0x7F as the characters U+0080 to U+00FF, so that any text
-// gives valid JSON.
-std::string JsonString(const std::string& text);
+// Objects keep their members in the order they were added.
+using Json = nlohmann::ordered_json;
 
-// A JSON object with members in the order they were added.
-class JsonObject {
-public:
-    JsonObject& Add(const std::string& key, const std::string& value);
-    JsonObject& Add(const std::string& key, int64_t value);
-    std::string Text() const;
+// A text from the library as a JSON string. Its bytes are not known to be
+// UTF-8: each byte is taken as the character of that number (bytes above
+// 0x7F as U+0080 to U+00FF), so that any text gives valid JSON.
+Json JsonText(const std::string& bytes);
 
-private:
-    std::vector<std::string> members_;
-};
-
-// A JSON array of values already in JSON.
-std::string JsonArray(const std::vector<std::string>& values);
+// Compact JSON on one line; control characters and everything past ASCII escaped.
+std::string JsonLine(const Json& value);
 
 }  // namespace tlx8_tool
 

@@ -29,18 +29,16 @@ std::string FromEnvironment(const char* name, const std::string& otherwise) {
 
 LibraryPaths FindLibraries() {
     const std::string folder = OwnFolder();
-    // The install tree's, unless only the build tree's holds the library; the
-    // install tree's then too, so that the load error names where it was expected.
-    std::string libraryFolder = folder + "/" TLX8_INSTALL_LIBRARY_FOLDER;
-    std::string simHidFile = TLX8_INSTALL_SIM_HID_FILE;
-    const std::string buildFolder = folder + "/" TLX8_BUILD_LIBRARY_FOLDER;
+    // The first folder that holds the library; the install tree's when none does,
+    // so that the load error names where it was expected.
+    std::string libraryFolder = folder + "/" + TLX8_INSTALL_LIBRARY_FOLDER;
+    const std::string buildFolder = folder + "/" + TLX8_BUILD_LIBRARY_FOLDER;
     if (!Exists(libraryFolder + "/" TLX8_LIBRARY_FILE) && Exists(buildFolder + "/" TLX8_LIBRARY_FILE)) {
         libraryFolder = buildFolder;
-        simHidFile = TLX8_BUILD_SIM_HID_FILE;
     }
     LibraryPaths paths;
     paths.library = FromEnvironment("TLX8_LIBRARY", libraryFolder + "/" TLX8_LIBRARY_FILE);
-    paths.simHidLayer = FromEnvironment("TLX8_SIM_HID_LIBRARY", libraryFolder + "/" + simHidFile);
+    paths.simHidLayer = FromEnvironment("TLX8_SIM_HID_LIBRARY", libraryFolder + "/" TLX8_SIM_HID_FILE);
     return paths;
 }
 

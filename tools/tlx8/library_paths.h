@@ -14,8 +14,7 @@ struct LibraryPaths {
 // TLX8_LIBRARY and TLX8_SIM_HID_LIBRARY when they are set. Otherwise the
 // library folder relative to this program's own file: the install tree's
 // (lib/ beside bin/, or wherever the libraries were installed), then the
-// build tree's; the simulated HID layer is in korvotlx8/sim/ below the
-// installed library folder, in sim/ below the build tree's.
+// build tree's; the simulated HID layer is in its folder korvotlx8/sim/.
 LibraryPaths FindLibraries();
 
 }  // namespace tlx8_tool

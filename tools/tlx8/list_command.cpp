@@ -71,9 +71,9 @@ int RunList(const Context& context, uint16_t modelId) {
     }
 
     if (context.json) {
-        std::vector<std::string> values;
-        for (const ReaderInfo& reader : readers) values.push_back(ReaderJson(reader));
-        std::cout << JsonArray(values) << "\n";
+        Json list = Json::array();
+        for (const ReaderInfo& reader : readers) list.push_back(ReaderJson(reader));
+        std::cout << JsonLine(list) << "\n";
     } else {
         PrintTable(readers);
     }

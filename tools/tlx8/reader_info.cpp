@@ -1,6 +1,5 @@
 #include "reader_info.h"
 
-#include "json.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
@@ -17,14 +16,12 @@ std::string DeviceTypeText(int32_t deviceType) {
     return deviceType == TLX8_DEVICE_TYPE_USB_HID ? number + " (USB HID)" : number;
 }
 
-std::string ReaderJson(const ReaderInfo& reader) {
-    return JsonObject()
-        .Add("index", reader.index)
-        .Add("serial_number", reader.serialNumber)
-        .Add("product", reader.product)
-        .Add("port", reader.port)
-        .Add("device_type", reader.deviceType)
-        .Text();
+Json ReaderJson(const ReaderInfo& reader) {
+    return {{"index", reader.index},
+            {"serial_number", JsonText(reader.serialNumber)},
+            {"product", JsonText(reader.product)},
+            {"port", JsonText(reader.port)},
+            {"device_type", reader.deviceType}};
 }
 
 }  // namespace tlx8_tool

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "json.h"
 #include "library.h"
 
 namespace tlx8_tool {
@@ -25,7 +26,7 @@ void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader);
 // "3 (USB HID)" for the type of every reader found, the number otherwise.
 std::string DeviceTypeText(int32_t deviceType);
 
-std::string ReaderJson(const ReaderInfo& reader);
+Json ReaderJson(const ReaderInfo& reader);
 
 }  // namespace tlx8_tool
 

@@ -45,14 +45,12 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
                 const std::vector<uint8_t>& reply) {
     const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
     if (context.json) {
-        std::cout << JsonObject()
-                         .Add("index", index)
-                         .Add("sent_bytes", static_cast<int64_t>(request.bytes.size()))
-                         .Add("reply_bytes", static_cast<int64_t>(reply.size()))
-                         .Add("reply_hex", HexText(reply))
-                         .Add("reply_text", text)
-                         .Text()
-                  << "\n";
+        const Json result = {{"index", index},
+                             {"sent_bytes", request.bytes.size()},
+                             {"reply_bytes", reply.size()},
+                             {"reply_hex", HexText(reply)},
+                             {"reply_text", text}};
+        std::cout << JsonLine(result) << "\n";
         return;
     }
     std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "

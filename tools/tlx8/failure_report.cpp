@@ -12,7 +12,7 @@ int ReportFailure(const Context& context, int32_t resultCode, const std::string&
     std::cerr << "tlx8: " << what << ": " << text.message << " (" << text.name << ")\n";
     if (resultCode == TLX8_ERR_ACCESS_DENIED) {
         std::cerr << "tlx8: hint: the reader's hidraw node is not open to you; install the udev rule "
-                     "70-korvo-tlx8.rules (see the README) and plug the reader in again\n";
+                     "70-korvo-tlx8.rules (see FILES in man tlx8) and plug the reader in again\n";
     } else if (resultCode == TLX8_ERR_NO_DEVICE && !context.simulated) {
         std::cerr << "tlx8: hint: is the reader plugged in? Without one, try the simulated readers: "
                      "tlx8 --sim list\n";

@@ -6,9 +6,9 @@
 
 namespace {
 
-using tlx8_tool::Json;
-using tlx8_tool::JsonLine;
-using tlx8_tool::JsonText;
+using tlx8_tool::ReaderInfo;
+using tlx8_tool::ReaderListJson;
+using tlx8_tool::VersionJson;
 
 TEST(ToolJsonText, EscapesControlCharactersAndEverythingPastAscii) {
     const struct {
@@ -23,13 +23,20 @@ TEST(ToolJsonText, EscapesControlCharactersAndEverythingPastAscii) {
         {"\x80\xc3\xe9\xff", R"("\u0080\u00c3\u00e9\u00ff")"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JsonLine(JsonText(c.bytes)), c.json);
+        EXPECT_EQ(VersionJson(c.bytes), R"({"version":)" + c.json + "}");
     }
 }
 
-TEST(ToolJsonText, KeepsMembersInTheOrderGiven) {
-    const Json object = {{"z", 1}, {"a", JsonText("x")}, {"m", Json::array()}};
-    EXPECT_EQ(JsonLine(object), R"({"z":1,"a":"x","m":[]})");
+TEST(ToolJsonText, ListsReadersWithTheirMembersInOrder) {
+    EXPECT_EQ(ReaderListJson({}), "[]");
+    ReaderInfo reader;
+    reader.index = 7;
+    reader.serialNumber = "S\xe9";
+    reader.product = "P";
+    reader.port = "?";
+    reader.deviceType = 0;
+    const std::string object = R"({"index":7,"serial_number":"S\u00e9","product":"P","port":"?","device_type":0})";
+    EXPECT_EQ(ReaderListJson({reader, reader}), "[" + object + "," + object + "]");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "bytes_text.h"
 #include "commands.h"
 #include "failure_report.h"
+#include "json.h"
 #include "reader_info.h"
 #include "tlx8.h"
 
@@ -22,7 +23,7 @@ int RunInfo(const Context& context, const std::string& serialNumber) {
     AddPortAndType(context.library, reader);
 
     if (context.json) {
-        std::cout << JsonLine(ReaderJson(reader)) << "\n";
+        std::cout << ReaderJson(reader) << "\n";
     } else {
         std::cout << "Serial number: " << PrintableText(reader.serialNumber, '?') << "\n"
                   << "Index:         " << reader.index << "\n"

@@ -1,7 +1,18 @@
 #include "json.h"
 
-namespace tlx8_tool {
+#include <nlohmann/json.hpp>
 
+#include "bytes_text.h"
+
+namespace tlx8_tool {
+namespace {
+
+// Objects keep their members in the order they were added.
+using Json = nlohmann::ordered_json;
+
+// A text from the library as a JSON string. Its bytes are not known to be
+// UTF-8: each byte is taken as the character of that number (bytes above
+// 0x7F as U+0080 to U+00FF), so that any text gives valid JSON.
 Json JsonText(const std::string& bytes) {
     std::string utf8;
     for (const char c : bytes) {
@@ -16,6 +27,36 @@ Json JsonText(const std::string& bytes) {
     return Json(utf8);
 }
 
-std::string JsonLine(const Json& value) { return value.dump(-1, ' ', true); }
+Json ReaderObject(const ReaderInfo& reader) {
+    return {{"index", reader.index},
+            {"serial_number", JsonText(reader.serialNumber)},
+            {"product", JsonText(reader.product)},
+            {"port", JsonText(reader.port)},
+            {"device_type", reader.deviceType}};
+}
+
+// Compact, control characters and everything past ASCII escaped.
+std::string Line(const Json& value) { return value.dump(-1, ' ', true); }
+
+}  // namespace
+
+std::string ReaderJson(const ReaderInfo& reader) { return Line(ReaderObject(reader)); }
+
+std::string ReaderListJson(const std::vector<ReaderInfo>& readers) {
+    Json list = Json::array();
+    for (const ReaderInfo& reader : readers) list.push_back(ReaderObject(reader));
+    return Line(list);
+}
+
+std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
+                      const std::string& replyText) {
+    return Line({{"index", index},
+                 {"sent_bytes", sentBytes},
+                 {"reply_bytes", reply.size()},
+                 {"reply_hex", HexText(reply)},
+                 {"reply_text", JsonText(replyText)}});
+}
+
+std::string VersionJson(const std::string& version) { return Line({{"version", JsonText(version)}}); }
 
 }  // namespace tlx8_tool

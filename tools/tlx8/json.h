@@ -1,22 +1,25 @@
-// The tool's JSON output, written with nlohmann-json.
+// The tool's JSON output: one compact line per result, members in the order
+// given here. Written with nlohmann-json, in json.cpp only.
 #ifndef TLX8_TOOL_JSON_H
 #define TLX8_TOOL_JSON_H
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "reader_info.h"
 
 namespace tlx8_tool {
 
-// Objects keep their members in the order they were added.
-using Json = nlohmann::ordered_json;
-
-// A text from the library as a JSON string. Its bytes are not known to be
-// UTF-8: each byte is taken as the character of that number (bytes above
-// 0x7F as U+0080 to U+00FF), so that any text gives valid JSON.
-Json JsonText(const std::string& bytes);
-
-// Compact JSON on one line; control characters and everything past ASCII escaped.
-std::string JsonLine(const Json& value);
+// {"index":..,"serial_number":..,"product":..,"port":..,"device_type":..}
+std::string ReaderJson(const ReaderInfo& reader);
+// An array of ReaderJson objects; [] for none.
+std::string ReaderListJson(const std::vector<ReaderInfo>& readers);
+// {"index":..,"sent_bytes":..,"reply_bytes":..,"reply_hex":..,"reply_text":..}
+std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
+                      const std::string& replyText);
+// {"version":..}
+std::string VersionJson(const std::string& version);
 
 }  // namespace tlx8_tool
 

@@ -71,9 +71,7 @@ int RunList(const Context& context, uint16_t modelId) {
     }
 
     if (context.json) {
-        Json list = Json::array();
-        for (const ReaderInfo& reader : readers) list.push_back(ReaderJson(reader));
-        std::cout << JsonLine(list) << "\n";
+        std::cout << ReaderListJson(readers) << "\n";
     } else {
         PrintTable(readers);
     }

@@ -16,12 +16,4 @@ std::string DeviceTypeText(int32_t deviceType) {
     return deviceType == TLX8_DEVICE_TYPE_USB_HID ? number + " (USB HID)" : number;
 }
 
-Json ReaderJson(const ReaderInfo& reader) {
-    return {{"index", reader.index},
-            {"serial_number", JsonText(reader.serialNumber)},
-            {"product", JsonText(reader.product)},
-            {"port", JsonText(reader.port)},
-            {"device_type", reader.deviceType}};
-}
-
 }  // namespace tlx8_tool

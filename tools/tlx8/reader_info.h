@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "json.h"
 #include "library.h"
 
 namespace tlx8_tool {
@@ -25,8 +24,6 @@ void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader);
 
 // "3 (USB HID)" for the type of every reader found, the number otherwise.
 std::string DeviceTypeText(int32_t deviceType);
-
-Json ReaderJson(const ReaderInfo& reader);
 
 }  // namespace tlx8_tool
 

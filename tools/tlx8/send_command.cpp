@@ -45,12 +45,7 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
                 const std::vector<uint8_t>& reply) {
     const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
     if (context.json) {
-        const Json result = {{"index", index},
-                             {"sent_bytes", request.bytes.size()},
-                             {"reply_bytes", reply.size()},
-                             {"reply_hex", HexText(reply)},
-                             {"reply_text", text}};
-        std::cout << JsonLine(result) << "\n";
+        std::cout << ReplyJson(index, request.bytes.size(), reply, text) << "\n";
         return;
     }
     std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "

@@ -2,18 +2,29 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "constants.h"
 
 namespace tlx8 {
 
 bool CheckTextArgument(const char* text) {
-    if (text == nullptr) return false;
-    for (uint32_t i = 0; i < TEXT_LIMIT; ++i) {
-        if (text[i] == '\0') return true;
-    }
-    return false;
+    // memchr stops at the first match, so no byte past the terminator is read.
+    return text != nullptr && std::memchr(text, '\0', TEXT_LIMIT) != nullptr;
 }
+
+namespace {
+
+// The one-text case, "%s", without vsnprintf's cost: the port text is written this way.
+FormatOutcome CopyIntoBuffer(char* dest, uint32_t capacity, const char* text) {
+    const size_t length = std::strlen(text);
+    const size_t copied = length < capacity - 1 ? length : capacity - 1;
+    std::memcpy(dest, text, copied);
+    dest[copied] = '\0';
+    return copied == length ? FormatOutcome::WrittenWhole : FormatOutcome::CutShort;
+}
+
+}  // namespace
 
 FormatOutcome FormatIntoBuffer(char* dest, uint32_t capacity, const char* format, ...) {
     constexpr uint32_t kMaxCapacity = 0x7FFFFFFF;
@@ -21,6 +32,11 @@ FormatOutcome FormatIntoBuffer(char* dest, uint32_t capacity, const char* format
 
     va_list args;
     va_start(args, format);
+    if (std::strcmp(format, "%s") == 0) {
+        const FormatOutcome outcome = CopyIntoBuffer(dest, capacity, va_arg(args, const char*));
+        va_end(args);
+        return outcome;
+    }
     const int needed = std::vsnprintf(dest, capacity, format, args);
     va_end(args);
 
@@ -33,11 +49,9 @@ FormatOutcome FormatIntoBuffer(char* dest, uint32_t capacity, const char* format
 }
 
 bool EqualsBoundedText(const char* bounded, uint32_t boundedSize, const char* text) {
-    for (uint32_t i = 0; i < boundedSize; ++i) {
-        if (bounded[i] != text[i]) return false;
-        if (bounded[i] == '\0') return true;
-    }
-    return false;
+    // strncmp stops at the first difference or terminator; equal texts also
+    // need the terminator within the bound.
+    return std::strncmp(bounded, text, boundedSize) == 0 && std::memchr(bounded, '\0', boundedSize) != nullptr;
 }
 
 }  // namespace tlx8

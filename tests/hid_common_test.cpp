@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canary.h"
+#include "hid/common/device_list.h"
 #include "hid/common/device_selection.h"
 #include "hid/common/handle_table.h"
 #include "hid/common/text_copy.h"
@@ -44,30 +48,65 @@ TEST(CopyText, RefusesNoRoomAtAll) {
     EXPECT_TRUE(dest.untouchedFrom(0));
 }
 
-DeviceInfo Device(const std::string& path, uint16_t vendor, uint16_t product) {
+DeviceInfo Device(const std::string& path, uint16_t vendor, uint16_t product, const std::wstring& serial = L"") {
     DeviceInfo d;
     d.path = path;
     d.vendorId = vendor;
     d.productId = product;
+    d.serialNumber = serial;
     return d;
 }
 
-TEST(SelectDevices, FiltersByVendorAndProductAndOrdersByPath) {
-    const std::vector<DeviceInfo> attached = {
-        Device("/dev/hidraw3", 0x23E7, 0x0008), Device("/dev/hidraw1", 0x23E7, 0x0009),
-        Device("/dev/hidraw0", 0x1234, 0x0008), Device("/dev/hidraw2", 0x23E7, 0x0008),
+std::vector<std::string> Paths(const std::vector<DeviceInfo>& devices) {
+    std::vector<std::string> result;
+    for (const DeviceInfo& d : devices) result.push_back(d.path);
+    return result;
+}
+
+TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
+    const std::vector<DeviceInfo> sorted = korvo_hid::SortedByPath(
+        {Device("/dev/hidraw3", 0x23E7, 0x0008), Device("/dev/hidraw1", 0x23E7, 0x0009),
+         Device("/dev/hidraw0", 0x1234, 0x0008), Device("/dev/hidraw2", 0x23E7, 0x0008),
+         Device("/dev/hidraw10", 0x23E7, 0x0008)},
+        0x23E7);
+    // Ordered as texts: an index names the same device in every call.
+    EXPECT_EQ(Paths(sorted),
+              (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw10", "/dev/hidraw2", "/dev/hidraw3"}));
+    EXPECT_TRUE(korvo_hid::SortedByPath(sorted, 0x9999).empty());
+
+    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0), 4u);
+    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0x0008), 3u);
+    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0x0777), 0u);
+
+    struct Case {
+        uint16_t product;
+        int64_t index;
+        const char* path;  // null: none
     };
-    const auto paths = [](const std::vector<DeviceInfo>& devices) {
-        std::vector<std::string> result;
-        for (const DeviceInfo& d : devices) result.push_back(d.path);
-        return result;
+    const Case cases[] = {
+        {0, 0, "/dev/hidraw1"},      {0, 3, "/dev/hidraw3"},      {0, 4, nullptr},
+        {0x0008, 0, "/dev/hidraw10"}, {0x0008, 2, "/dev/hidraw3"}, {0x0008, 3, nullptr},
+        {0x0009, 0, "/dev/hidraw1"}, {0x0777, 0, nullptr},        {0, -1, nullptr},
     };
-    EXPECT_EQ(paths(korvo_hid::SelectDevices(attached, 0x23E7, 0)),
-              (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3"}));
-    EXPECT_EQ(paths(korvo_hid::SelectDevices(attached, 0x23E7, 0x0008)),
-              (std::vector<std::string>{"/dev/hidraw2", "/dev/hidraw3"}));
-    EXPECT_TRUE(korvo_hid::SelectDevices(attached, 0x23E7, 0x0777).empty());
-    EXPECT_TRUE(korvo_hid::SelectDevices(attached, 0x9999, 0).empty());
+    for (const Case& c : cases) {
+        const DeviceInfo* found = korvo_hid::SelectedAt(sorted, c.product, c.index);
+        if (c.path == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.product << " " << c.index;
+        } else {
+            ASSERT_NE(found, nullptr) << c.product << " " << c.index;
+            EXPECT_EQ(found->path, c.path);
+        }
+    }
+}
+
+TEST(DeviceSelection, AnOpenedDeviceIsTheListedOneWhenVendorProductAndSerialAgree) {
+    DeviceInfo listed = Device("/dev/hidraw0", 0x23E7, 0x0008, L"A-1");
+    listed.product = L"Reader";
+    EXPECT_TRUE(korvo_hid::SameDevice(listed, {0x23E7, 0x0008, L"A-1"}));
+    EXPECT_FALSE(korvo_hid::SameDevice(listed, {0x23E8, 0x0008, L"A-1"}));
+    EXPECT_FALSE(korvo_hid::SameDevice(listed, {0x23E7, 0x0009, L"A-1"}));
+    EXPECT_FALSE(korvo_hid::SameDevice(listed, {0x23E7, 0x0008, L"A-2"}));
+    EXPECT_FALSE(korvo_hid::SameDevice(listed, {0x23E7, 0x0008, L""}));
 }
 
 class NullConnection : public korvo_hid::Connection {
@@ -77,38 +116,188 @@ public:
     void Close() override {}
 };
 
-TEST(HandleTable, HandsOutTheLowestFreeNonzeroHandle) {
-    korvo_hid::HandleTable table;
+using korvo_hid::HandleTable;
+
+TEST(HandleTable, ReusesTheLowestFreeSlotUnderANewHandle) {
+    HandleTable table;
     uint32_t first = 0, second = 0, third = 0;
     ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), first), KORVO_HID_OK);
     ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), second), KORVO_HID_OK);
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(second, 2u);
-    EXPECT_NE(table.Remove(first), nullptr);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    const auto connection = table.Find(first);
+    EXPECT_NE(connection, nullptr);
+    EXPECT_EQ(table.Remove(first), connection);
     EXPECT_EQ(table.Find(first), nullptr);
     ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), third), KORVO_HID_OK);
-    EXPECT_EQ(third, 1u);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third % (1u << HandleTable::kSlotBits), first % (1u << HandleTable::kSlotBits));
+    EXPECT_EQ(table.Find(first), nullptr);
+    EXPECT_EQ(table.Remove(first), nullptr);
+    EXPECT_NE(table.Find(third), nullptr);
+    EXPECT_NE(table.Find(second), nullptr);
+}
+
+TEST(HandleTable, AClosedHandleNamesNothingThroughManyReopens) {
+    HandleTable table;
+    uint32_t keep = 0;  // holds the lowest slot: the cycle below runs in the next
+    ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), keep), KORVO_HID_OK);
+    uint32_t firstClosed = 0, previous = 0;
+    for (int i = 0; i < 100000; ++i) {
+        uint32_t handle = 0;
+        ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), handle), KORVO_HID_OK);
+        ASSERT_NE(handle, 0u);
+        ASSERT_GT(handle, previous) << "reopen " << i;  // never a handle given out before
+        ASSERT_NE(table.Remove(handle), nullptr);
+        if (i == 0) firstClosed = handle;
+        previous = handle;
+    }
+    EXPECT_EQ(table.Find(firstClosed), nullptr);
+    EXPECT_EQ(table.Find(previous), nullptr);
+    EXPECT_NE(table.Find(keep), nullptr);
 }
 
 TEST(HandleTable, UnknownHandlesFindNothing) {
-    korvo_hid::HandleTable table;
-    for (const uint32_t handle : {0u, 1u, korvo_hid::HandleTable::kCapacity, korvo_hid::HandleTable::kCapacity + 1,
-                                  0xFFFFFFFFu}) {
+    HandleTable table;
+    uint32_t open = 0;
+    ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), open), KORVO_HID_OK);
+    const uint32_t slotMask = (1u << HandleTable::kSlotBits) - 1;
+    const uint32_t unknown[] = {
+        0u, open & slotMask, open + (1u << HandleTable::kSlotBits), open - (1u << HandleTable::kSlotBits),
+        open + 1, open | slotMask, 0xFFFFFFFFu,
+    };
+    for (const uint32_t handle : unknown) {
         EXPECT_EQ(table.Find(handle), nullptr) << handle;
         EXPECT_EQ(table.Remove(handle), nullptr) << handle;
     }
+    EXPECT_NE(table.Find(open), nullptr);
 }
 
 TEST(HandleTable, FullTableRefusesAnotherDevice) {
-    korvo_hid::HandleTable table;
-    uint32_t handle = 0;
-    for (uint32_t i = 0; i < korvo_hid::HandleTable::kCapacity; ++i) {
+    HandleTable table;
+    std::vector<uint32_t> handles;
+    for (uint32_t i = 0; i < HandleTable::kCapacity; ++i) {
+        uint32_t handle = 0;
         ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), handle), KORVO_HID_OK);
+        handles.push_back(handle);
     }
-    EXPECT_EQ(handle, korvo_hid::HandleTable::kCapacity);
-    handle = 0;
+    std::sort(handles.begin(), handles.end());
+    EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end());
+    uint32_t handle = 0;
     EXPECT_EQ(table.Add(std::make_shared<NullConnection>(), handle), KORVO_HID_TOO_MANY_OPEN);
     EXPECT_EQ(handle, 0u);
+    ASSERT_NE(table.Remove(handles.back()), nullptr);
+    EXPECT_EQ(table.Add(std::make_shared<NullConnection>(), handle), KORVO_HID_OK);
+}
+
+// A backend whose devices and monitor a test scripts, counting its walks.
+class ScriptedBackend : public korvo_hid::Backend {
+public:
+    std::vector<DeviceInfo> devices;
+    bool canWatch = true;
+    bool changed = false;        // what the monitor says next
+    bool nextWalkFails = false;  // the next walk throws
+    int watches = 0;
+    int walks = 0;
+    bool walkedBeforeWatching = false;
+
+    std::unique_ptr<korvo_hid::DeviceMonitor> WatchDevices() override {
+        ++watches;
+        if (!canWatch) return nullptr;
+        return std::make_unique<Monitor>(changed);
+    }
+    std::vector<DeviceInfo> Enumerate(uint16_t) override {
+        if (watches == 0) walkedBeforeWatching = true;
+        ++walks;
+        if (nextWalkFails) {
+            nextWalkFails = false;
+            throw std::runtime_error("walk failed");
+        }
+        return devices;
+    }
+    HidStatus Open(const DeviceInfo&, std::unique_ptr<korvo_hid::Connection>&, korvo_hid::DeviceIdentity&) override {
+        return KORVO_HID_FAILED;
+    }
+
+private:
+    class Monitor : public korvo_hid::DeviceMonitor {
+    public:
+        explicit Monitor(bool& changed) : changed_(changed) {}
+        bool Changed() override { return std::exchange(changed_, false); }
+
+    private:
+        bool& changed_;
+    };
+};
+
+class DeviceList : public ::testing::Test {
+protected:
+    DeviceList() {
+        backend_.devices = {Device("b", 0x23E7, 8, L"B"), Device("a", 0x23E7, 9, L"A"), Device("m", 0x1234, 8, L"M")};
+    }
+    std::string SerialAt(int64_t index, uint16_t product = 0) {
+        CanaryBuffer<16> text("");
+        const HidStatus status =
+            list_.CopyDeviceText(index, 0x23E7, product, &DeviceInfo::serialNumber, text.data(), 16);
+        return status == KORVO_HID_OK ? text.text() : "status " + std::to_string(status);
+    }
+    ScriptedBackend backend_;
+    korvo_hid::DeviceList list_{backend_};
+};
+
+TEST_F(DeviceList, WalksOnceThenOnlyAfterAChange) {
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(SerialAt(0), "A");
+    EXPECT_EQ(SerialAt(1), "B");
+    EXPECT_EQ(SerialAt(0, 8), "B");
+    EXPECT_EQ(SerialAt(2), "status 2");
+    DeviceInfo found;
+    EXPECT_TRUE(list_.Find(1, 0x23E7, 0, found));
+    EXPECT_EQ(found.path, "b");
+    EXPECT_FALSE(list_.Find(1, 0x23E7, 9, found));
+    EXPECT_EQ(backend_.watches, 1);
+    EXPECT_EQ(backend_.walks, 1);
+    EXPECT_FALSE(backend_.walkedBeforeWatching);
+
+    backend_.devices.push_back(Device("0", 0x23E7, 8, L"Z"));
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);  // nothing announced: served from the list
+    backend_.changed = true;
+    EXPECT_EQ(list_.Count(0x23E7, 0), 3u);
+    EXPECT_EQ(SerialAt(0), "Z");
+    EXPECT_EQ(backend_.walks, 2);
+    EXPECT_EQ(backend_.watches, 1);
+
+    list_.MarkStale();
+    EXPECT_EQ(list_.Count(0x23E7, 0), 3u);
+    EXPECT_EQ(backend_.walks, 3);
+}
+
+TEST_F(DeviceList, WithoutAMonitorEveryQueryWalks) {
+    backend_.canWatch = false;
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(SerialAt(1), "B");
+    backend_.devices.clear();
+    EXPECT_EQ(list_.Count(0x23E7, 0), 0u);
+    EXPECT_EQ(backend_.walks, 3);
+    EXPECT_EQ(backend_.watches, 1);
+}
+
+TEST_F(DeviceList, AFailedWalkIsWalkedAgainByTheNextQuery) {
+    backend_.nextWalkFails = true;
+    EXPECT_THROW(list_.Count(0x23E7, 0), std::runtime_error);
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(backend_.walks, 2);
+}
+
+TEST_F(DeviceList, AnotherVendorIsWalkedForItself) {
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(list_.Count(0x1234, 0), 1u);
+    EXPECT_EQ(list_.Count(0x1234, 8), 1u);
+    EXPECT_EQ(list_.Count(0x23E7, 0), 2u);
+    EXPECT_EQ(backend_.walks, 3);
 }
 
 }  // namespace

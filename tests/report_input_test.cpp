@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,69 @@ TEST_P(ExtractFrameTest, CutsTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, ExtractFrameTest, ::testing::ValuesIn(FrameCases()),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
+
+// The rule read byte by byte: the last 0x03 at positions 1 to 63 and one
+// byte more, or else the text up to the first zero; -1 when neither fits.
+int ByteByByteFrame(const uint8_t (&report)[64]) {
+    for (int i = 63; i >= 1; --i) {
+        if (report[i] == 0x03) return i == 63 ? -1 : i + 2;
+    }
+    for (int i = 0; i < 64; ++i) {
+        if (report[i] == 0) return i;
+    }
+    return -1;
+}
+
+::testing::AssertionResult SameFrame(const uint8_t (&report)[64]) {
+    uint32_t length = 999;
+    const int expected = ByteByByteFrame(report);
+    const bool cut = tlx8::ExtractFrame(report, length);
+    if (cut == (expected >= 0) && (!cut || length == static_cast<uint32_t>(expected))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "expected " << expected << ", got " << (cut ? int(length) : -1)
+                                         << " for " << ::testing::PrintToString(Bytes(report, report + 64));
+}
+
+// The bytes next to 0x00 and 0x03 in value, and with the top bit set, which
+// a scan of several bytes at once could mistake for them.
+const uint8_t kNearBytes[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x7F, 0x80, 0x81, 0x83, 0xFC, 0xFE, 0xFF};
+
+TEST(ExtractFrameScan, FindsAnEndByteOrAZeroAtEveryPositionAmongEveryNearByte) {
+    for (const uint8_t background : kNearBytes) {
+        if (background == 0x00 || background == 0x03) continue;
+        for (const uint8_t found : {uint8_t{0x00}, uint8_t{0x03}}) {
+            for (int position = 0; position < 64; ++position) {
+                for (const uint8_t neighbour : kNearBytes) {
+                    uint8_t report[64];
+                    std::fill(std::begin(report), std::end(report), background);
+                    report[position] = found;
+                    if (position > 0) report[position - 1] = neighbour;
+                    ASSERT_TRUE(SameFrame(report));
+                    if (position < 63) {
+                        report[position + 1] = neighbour;
+                        ASSERT_TRUE(SameFrame(report));
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ExtractFrameScan, AgreesWithAByteByByteReadingOnRandomReports) {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<size_t> pick(0, sizeof kNearBytes - 1);
+    std::uniform_int_distribution<int> share(0, 64);
+    for (int round = 0; round < 20000; ++round) {
+        // From mostly one near byte to every byte a near byte, and otherwise ordinary bytes.
+        const int nearShare = share(random);
+        uint8_t report[64];
+        for (uint8_t& byte : report) {
+            byte = share(random) < nearShare ? kNearBytes[pick(random)] : static_cast<uint8_t>(0x41 + pick(random));
+        }
+        ASSERT_TRUE(SameFrame(report));
+    }
+}
 
 class ReportInput : public ::testing::Test {
 protected:

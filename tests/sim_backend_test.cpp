@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "canary.h"
 #include "hid/KorvoUsbHid.h"
+#include "hid/common/device_selection.h"
 #include "hid/sim/sim_readers.h"
 
 namespace {
@@ -36,6 +38,43 @@ TEST(SimReaders, ParsesTheReaderList) {
     EXPECT_EQ(readers[2].productId, 0x0ABC);
     EXPECT_LT(readers[0].path, readers[1].path);
     EXPECT_TRUE(korvo_hid::ParseSimReaders("").empty());
+}
+
+TEST(SimReaders, PathsOrderAsTheListForAnyNumberOfReaders) {
+    // Around each count whose last position needs another digit.
+    for (const size_t count : {1u, 2u, 10u, 11u, 100u, 101u, 1000u, 1001u, 9001u, 10001u}) {
+        std::string description;
+        for (size_t i = 0; i < count; ++i) description += "S" + std::to_string(i) + ";";
+        const auto readers = korvo_hid::ParseSimReaders(description);
+        ASSERT_EQ(readers.size(), count);
+        const auto sorted = korvo_hid::SortedByPath(readers, korvo_hid::kSimVendorId);
+        size_t misplaced = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (sorted[i].serialNumber != L"S" + std::to_wstring(i)) ++misplaced;
+        }
+        EXPECT_EQ(misplaced, 0u) << count << " readers";
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end(),
+                                     [](const auto& a, const auto& b) { return a.path == b.path; }),
+                  sorted.end())
+            << count << " readers";
+    }
+}
+
+TEST(SimReaders, ProductIdIsHexDigitsAndNothingElse) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"0", 0},       {"FFFF", 0xFFFF}, {"0xffff", 0xFFFF}, {"0000000009", 9},
+        {"10000", -1},  {"0x", -1},       {" 9", -1},         {"+9", -1},
+        {"-0", -1},     {"9 ", -1},       {"9\nX", -1},       {std::string("\0" "9", 2), -1},
+    };
+    for (const auto& [pid, expected] : cases) {
+        const auto readers = korvo_hid::ParseSimReaders("S,P," + pid);
+        if (expected < 0) {
+            EXPECT_TRUE(readers.empty()) << "'" << pid << "' was taken";
+        } else {
+            ASSERT_EQ(readers.size(), 1u) << "'" << pid << "' was refused";
+            EXPECT_EQ(readers[0].productId, expected) << pid;
+        }
+    }
 }
 
 TEST(SimHid, CountsTheSelection) {
@@ -134,14 +173,13 @@ TEST_F(OpenReader, ReaderThatIsNeverReadStopsTakingReports) {
     EXPECT_EQ(writes, 17);
 }
 
-TEST(SimHid, HandlesAreSmallDistinctAndDieWithClose) {
+TEST(SimHid, HandlesAreDistinctNonzeroAndDieWithClose) {
     uint32_t a = 0, b = 0;
     ASSERT_EQ(HidUsbOpenDevice(&a, 0, kFamily, 0, 0), KORVO_HID_OK);
     ASSERT_EQ(HidUsbOpenDevice(&b, 0, kFamily, 0, 0), KORVO_HID_OK);
     EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
     EXPECT_NE(a, b);
-    EXPECT_LE(a, 32u);
     EXPECT_EQ(HidUsbCloseDevice(a), KORVO_HID_OK);
     EXPECT_EQ(HidUsbCloseDevice(a), KORVO_HID_NOT_OPEN);
     const uint8_t report[64] = {};
@@ -150,6 +188,26 @@ TEST(SimHid, HandlesAreSmallDistinctAndDieWithClose) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(HidUsbCloseDevice(b), KORVO_HID_OK);
     EXPECT_EQ(HidUsbCloseDevice(0), KORVO_HID_NOT_OPEN);
+}
+
+TEST(SimHid, AClosedHandleNeverReachesTheReaderOpenedAfterIt) {
+    uint32_t closed = 0, reopened = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&closed, 0, kFamily, 0, 0), KORVO_HID_OK);
+    ASSERT_EQ(HidUsbCloseDevice(closed), KORVO_HID_OK);
+    ASSERT_EQ(HidUsbOpenDevice(&reopened, 0, kFamily, 0, 1), KORVO_HID_OK);
+    EXPECT_NE(reopened, closed);
+
+    const uint8_t stray[64] = {0xEE};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(closed, stray, 64, 0, &count, 0), KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(count, 0);
+    uint8_t input[64] = {};
+    EXPECT_EQ(HidUsbRead(closed, input, 64, 0, &count, 0), KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(HidUsbCloseDevice(closed), KORVO_HID_NOT_OPEN);
+
+    // The reader opened since has nothing from the closed handle.
+    EXPECT_EQ(HidUsbRead(reopened, input, 64, 0, &count, 0), KORVO_HID_TIMEOUT);
+    EXPECT_EQ(HidUsbCloseDevice(reopened), KORVO_HID_OK);
 }
 
 TEST(SimHid, TooManyOpenDevices) {

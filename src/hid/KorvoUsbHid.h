@@ -6,21 +6,44 @@
  *
  * Device selection: `familyId` is the USB vendor id, `modelId` the product
  * id; a `modelId` of 0 selects every product of that vendor. A device's
- * index is its position within that selection, counted from 0; the same
- * selection and index name the same device in every operation.
+ * index is its position within that selection, counted from 0, in the
+ * order of the devices' paths; the same selection and index name the same
+ * device in count, texts and open.
+ *
+ * The device list: the layer keeps the devices it found on its last walk of
+ * the bus and walks again only when devices may have been plugged in or
+ * out since (on Linux it hears of that from the kernel, through libudev;
+ * on Windows it sees it in SetupAPI's list of present interfaces).
+ * A device plugged in or out is seen by the very next query; a query
+ * served from the list copies and allocates nothing. An index names the
+ * device at that position when it is asked: once a device before it is
+ * unplugged, the same index names the next one. Several threads may query
+ * and open at once.
  *
  * Texts (serial number, product text) are single-byte, always terminated,
  * and take at most `capacity` bytes with the terminator.
  *
- * HidUsbOpenDevice stores a small nonzero value naming the open device
- * through `device`; `flags` must be 0. Write and read take that value,
- * a `reportId` (0: the reader's unnumbered reports) and a timeout in
- * milliseconds. A write sends `length` bytes as one output report and
- * stores, when `count` is given, the bytes that went out counted as the
- * platform's HID driver counts them: the report plus its report-id byte
- * (65 for a 64-byte report), or 0 when nothing went out. A read waits for
- * one input report, places at most `length` of its bytes at the buffer's
- * start and stores their number through `count` when given.
+ * HidUsbOpenDevice stores a nonzero value naming the open device through
+ * `device`; `flags` must be 0. Open checks that the device it reached is
+ * the one its list holds at that index (vendor, product id and serial
+ * number): when another device has taken its path since, it closes it
+ * again and answers KORVO_HID_NO_DEVICE. Once closed, a value names no
+ * device (KORVO_HID_NOT_OPEN) until its slot among the 32 open devices has
+ * been reused some 134 million times: a write on it does not reach a
+ * device opened after it.
+ *
+ * Write and read take the open value, a `reportId` (0: the reader's
+ * unnumbered reports) and a timeout in milliseconds. A write sends
+ * `length` bytes as one output report and stores, when `count` is given,
+ * the bytes that went out counted as the platform's HID driver counts
+ * them: the report plus its report-id byte (65 for a 64-byte report), or
+ * 0 when nothing went out. A read waits for one input report, places at
+ * most `length` of its bytes at the buffer's start and stores their
+ * number through `count` when given. A read waiting on one thread holds
+ * up neither a write nor a close on another: a host may wait for input on
+ * one thread and send commands on another through the same value. A close
+ * returns at once and ends a read under way promptly, with
+ * KORVO_HID_NOT_OPEN.
  *
  * Statuses, with the result code that KorvoTLX8 makes of each:
  *
@@ -38,40 +61,82 @@
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
  *
- * Two builds of this layer have the same soname: the default one, beside
- * libKorvoTLX8, for real readers, and one for simulated readers in the
- * folder korvotlx8/sim/ below it.
+ * Two builds of this layer have the same soname (on Windows, the same DLL
+ * name): the default one, beside libKorvoTLX8, for real readers, and one
+ * for simulated readers in a folder below it: korvotlx8/sim/ on Linux,
+ * sim/ on Windows.
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with
  *     two interfaces has two indexes. Indexes follow the order of the
- *     hidraw device paths.
+ *     hidraw device paths as texts (hidraw10 before hidraw2).
  *   - Serial numbers and product texts are the USB strings; a reader
  *     without one has an empty text.
+ *   - The list hears of hidraw devices added and removed from the kernel's
+ *     own events (libudev's monitor, with or without udevd); where that
+ *     monitor cannot be made, every query walks the bus again.
  *   - Open: KORVO_HID_NO_DEVICE when the device was unplugged since it was
- *     listed, KORVO_HID_ACCESS_DENIED when its hidraw node may not be
- *     opened (udev/70-korvo-tlx8.rules grants access), KORVO_HID_FAILED
- *     when it is refused otherwise.
+ *     listed or another device has its node now, KORVO_HID_ACCESS_DENIED
+ *     when its hidraw node may not be opened (udev/70-korvo-tlx8.rules
+ *     grants access; right after a plug-in udevd may not have applied it
+ *     yet), KORVO_HID_FAILED when it is refused otherwise.
  *   - Write: one hid_write of the report-id byte and the report; the count
  *     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
  *     is KORVO_HID_WRITE_FAILED with that count, a failed write
  *     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
  *     bounds how long a write takes.
  *   - Read: no report within `timeoutMs` is KORVO_HID_TIMEOUT, a failed
- *     read KORVO_HID_READ_FAILED.
- *   - A write or read that fails because the reader's node is gone
- *     (unplugged) is KORVO_HID_DEVICE_GONE, and so is every later write or
- *     read on that value until it is closed. Closing ends a read under way
- *     within 50 ms.
+ *     read KORVO_HID_READ_FAILED. Two reads on one value take turns.
+ *   - A write or read that fails because the reader was unplugged is
+ *     KORVO_HID_DEVICE_GONE, and so is every later write or read on that
+ *     value until it is closed. The layer knows it from the kernel's own
+ *     sign (a hang-up of the waiting read, ENODEV on a write) or, failing
+ *     that, from the device node vanishing within 250 ms of the failure.
+ *   - Closing ends a read under way within its current wait of at most
+ *     10 ms.
+ *
+ * Real readers on Windows (SetupAPI and hid.dll):
+ *   - Every present interface of the HID interface class whose
+ *     HidD_GetAttributes gives the vendor counts as a device (one per
+ *     top-level collection or USB interface), in the order of the device
+ *     paths; one whose attributes cannot be read is left out.
+ *   - Serial numbers and product texts are HidD_GetSerialNumberString and
+ *     HidD_GetProductString; a reader without one has an empty text.
+ *   - The list is walked again when the set of device paths that SetupAPI
+ *     lists as present has changed, which every query looks at without
+ *     opening a device; a reader that left its path to another between two
+ *     queries is found out by the open.
+ *   - Open: read and write access, shared with other programs.
+ *     KORVO_HID_NO_DEVICE when the reader has gone since it was listed or
+ *     another answers at its path; KORVO_HID_ACCESS_DENIED when Windows
+ *     refuses the access (another program holds the reader without sharing
+ *     it); KORVO_HID_FAILED otherwise, and for a device whose reports are
+ *     longer than 64 bytes.
+ *   - Write: one output report of the length that HidP_GetCaps gives: the
+ *     report-id byte, the report, zeros. The count stored is what the
+ *     driver took (65 for a reader of 64-byte reports). Fewer bytes is
+ *     KORVO_HID_WRITE_FAILED with that count; a report longer than the
+ *     device's KORVO_HID_INVALID_ARGUMENT.
+ *   - Read: one input report without its report-id byte when that is 0.
+ *   - Writes and reads are overlapped, each bounded by `timeoutMs`; one
+ *     that runs out is cancelled and gives KORVO_HID_TIMEOUT. A write goes
+ *     out while a read waits; closing ends a read under way at once.
+ *   - A write or read that fails because the reader was unplugged is
+ *     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
+ *     it is closed. The layer knows it from the error (the device not
+ *     connected) or, failing that, from the device path no longer listed.
  *
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
  *     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
  *     readers separated by ';', each "SERIAL[,PRODUCT[,PID]]", PID in hex.
+ *   - The set is read once, when the process first asks: the list is built
+ *     once and never walked again.
  *   - Each open value has its own loopback: every report written comes back
  *     as the next input report. A read with nothing pending waits for its
  *     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
- *     reports unread waits the same way. Closing ends a read under way.
+ *     reports unread waits the same way. Closing ends a read under way at
+ *     once.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

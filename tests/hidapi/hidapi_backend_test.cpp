@@ -2,9 +2,12 @@
 // scripted hidapi.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "fake_hid_api.h"
 #include "hid/KorvoUsbHid.h"
@@ -33,7 +36,7 @@ protected:
 
     // Lists one reader at /dev/hidraw0 and opens it.
     uint32_t OpenOneReader() {
-        Api().interfaces = {Interface{"/dev/hidraw0"}};
+        Api().Plug({Interface{"/dev/hidraw0"}});
         uint32_t device = 0;
         EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_OK);
         return device;
@@ -42,12 +45,12 @@ protected:
 };
 
 TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
-    Api().interfaces = {
+    Api().Plug({
         Interface{"/dev/hidraw7", L"B-1", L"Reader B", 0x0009},
         Interface{"/dev/hidraw2", L"A-1", L"Reader A", 0x0008},  // the second interface of A-1
         Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0008, 0x046D},
         Interface{"/dev/hidraw1", L"A-1", L"Reader A", 0x0008},
-    };
+    });
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 3);
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0x0009), 1);
     EXPECT_EQ(Serial(0), "A-1");
@@ -57,7 +60,7 @@ TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
 
     uint32_t device = 0;
     ASSERT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 1), KORVO_HID_OK);
-    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 1);
+    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 2);  // one for reading, one for writing
     EXPECT_EQ(Api().NodeAt("/dev/hidraw1").openDevices, 0);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
     EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 0);
@@ -65,7 +68,7 @@ TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
 }
 
 TEST_F(HidapiBackend, NoInterfaceOfTheVendorIsNoDevice) {
-    Api().interfaces = {Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0001, 0x046D}};
+    Api().Plug({Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0001, 0x046D}});
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 0);
     char text[kTextCapacity] = "";
     EXPECT_EQ(GetHidUsbDeviceSerialNumber(0, kVendorId, 0, text, sizeof text), KORVO_HID_NO_DEVICE);
@@ -84,7 +87,7 @@ void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
 class UsbStrings : public HidapiBackend, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(UsbStrings, BecomeSingleByteTexts) {
-    Api().interfaces = {Interface{"/dev/hidraw0", GetParam().usbString, GetParam().usbString}};
+    Api().Plug({Interface{"/dev/hidraw0", GetParam().usbString, GetParam().usbString}});
     char serial[kTextCapacity];
     char product[kTextCapacity];
     std::memset(serial, 'X', sizeof serial);
@@ -115,7 +118,7 @@ void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 class OpenFailure : public HidapiBackend, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(OpenFailure, IsToldByTheDeviceNode) {
-    Api().interfaces = {Interface{"/dev/hidraw0"}};
+    Api().Plug({Interface{"/dev/hidraw0"}});
     // The node changes after enumeration listed it.
     Node().state = GetParam().state;
     Node().refusesOpen = GetParam().refusesOpen;
@@ -261,18 +264,187 @@ TEST_F(HidapiBackend, AnUnpluggedReaderStaysGoneUntilClosed) {
     EXPECT_EQ(Node().openDevices, 0);
 }
 
-TEST_F(HidapiBackend, CloseEndsAReadUnderWayAndClosesTheDevice) {
+TEST_F(HidapiBackend, CloseEndsAReadUnderWayAtOnceAndClosesTheDevice) {
     const uint32_t device = OpenOneReader();
+    Node().HoldReads();
     HidStatus readStatus = KORVO_HID_OK;
     std::thread reader([&] {
         uint8_t buffer[64];
         readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 600000);
     });
-    while (Node().readCalls == 0) std::this_thread::yield();
+    Node().AwaitWaitingRead();
+    // The close does not wait for the read: the read is still held in its slice.
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    const int callsAtClose = Node().readCalls;
+    Node().ReleaseReads();
     reader.join();
     EXPECT_EQ(readStatus, KORVO_HID_NOT_OPEN);
+    // The read ended with the slice under way, and no slice waits longer than
+    // the HID layer promises a close takes.
+    EXPECT_EQ(Node().readCalls, callsAtClose);
+    EXPECT_LE(Node().longestReadWaitMs, 10);
     EXPECT_EQ(Node().openDevices, 0);
 }
+
+TEST_F(HidapiBackend, WriteGoesOutWhileAReadWaitsAndTheReadGetsTheReply) {
+    const uint32_t device = OpenOneReader();
+    Node().echoes = true;
+    HidStatus readStatus = KORVO_HID_FAILED;
+    uint8_t reply[64] = {};
+    int32_t received = 0;
+    std::thread reader([&] { readStatus = HidUsbRead(device, reply, sizeof reply, 0, &received, 30000); });
+    Node().AwaitWaitingRead();
+
+    uint8_t command[64] = {0x02, 0x41, 0x03, 0x00};
+    int32_t sent = 0;
+    EXPECT_EQ(HidUsbWrite(device, command, 64, 0, &sent, 1000), KORVO_HID_OK);
+    EXPECT_EQ(sent, 65);
+    reader.join();
+
+    EXPECT_EQ(Node().writesWhileAReadWaited, 1);
+    EXPECT_EQ(readStatus, KORVO_HID_OK);
+    EXPECT_EQ(received, 64);
+    EXPECT_TRUE(std::equal(command, command + 64, reply));
+    EXPECT_FALSE(Node().deviceUsedByTwoThreadsAtOnce);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST_F(HidapiBackend, ReadsAndWritesFromManyThreadsKeepEachHidapiDeviceToOneThread) {
+    const uint32_t device = OpenOneReader();
+    Node().echoes = true;
+    constexpr int kRounds = 200;
+    std::atomic<int> replies{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                uint8_t reply[64];
+                if (HidUsbRead(device, reply, sizeof reply, 0, nullptr, 5000) == KORVO_HID_OK) ++replies;
+            }
+        });
+        threads.emplace_back([&] {
+            const uint8_t command[64] = {0x02};
+            for (int i = 0; i < kRounds; ++i) EXPECT_EQ(HidUsbWrite(device, command, 64, 0, nullptr, 1000), KORVO_HID_OK);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(replies, 2 * kRounds);
+    EXPECT_FALSE(Node().deviceUsedByTwoThreadsAtOnce);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST_F(HidapiBackend, ClosedHandleNamesNoDeviceOpenedSince) {
+    Api().Plug({Interface{"/dev/hidraw0", L"A-1"}, Interface{"/dev/hidraw1", L"B-1"}});
+    uint32_t closed = 0, other = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&closed, 0, kVendorId, 0, 0), KORVO_HID_OK);
+    ASSERT_EQ(HidUsbCloseDevice(closed), KORVO_HID_OK);
+    ASSERT_EQ(HidUsbOpenDevice(&other, 0, kVendorId, 0, 1), KORVO_HID_OK);
+    EXPECT_NE(closed, other);
+    EXPECT_NE(other, 0u);
+
+    const uint8_t report[64] = {0x02};
+    EXPECT_EQ(HidUsbWrite(closed, report, 64, 0, nullptr, 100), KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(HidUsbCloseDevice(closed), KORVO_HID_NOT_OPEN);
+    EXPECT_TRUE(Api().NodeAt("/dev/hidraw1").written.empty());
+    EXPECT_EQ(HidUsbCloseDevice(other), KORVO_HID_OK);
+}
+
+struct IdentityCase {
+    const char* name;
+    Interface nowAtThePath;
+    HidStatus expected;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+
+class DeviceAtThePath : public HidapiBackend, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(DeviceAtThePath, IsOpenedOnlyWhenItIsTheListedOne) {
+    const Interface listed{"/dev/hidraw0", L"A-1", L"Reader", 0x0008};
+    Api().Plug({listed});
+    EXPECT_EQ(Serial(0), "A-1");
+    // Between the list and the open, the reader is unplugged and another
+    // takes its node.
+    Api().BeforeNextOpen([] { Api().Plug({GetParam().nowAtThePath}); });
+    uint32_t device = 77;
+    EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), GetParam().expected);
+    if (GetParam().expected == KORVO_HID_OK) {
+        EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    } else {
+        EXPECT_EQ(device, 77u);
+    }
+    EXPECT_EQ(Node().openDevices, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeviceAtThePath,
+    ::testing::Values(
+        IdentityCase{"TheSameReader", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0008}, KORVO_HID_OK},
+        IdentityCase{"SameReaderNewProductText", Interface{"/dev/hidraw0", L"A-1", L"Renamed", 0x0008}, KORVO_HID_OK},
+        IdentityCase{"AnotherSerialNumber", Interface{"/dev/hidraw0", L"A-2", L"Reader", 0x0008}, KORVO_HID_NO_DEVICE},
+        IdentityCase{"NoSerialNumber", Interface{"/dev/hidraw0", std::nullopt, L"Reader", 0x0008}, KORVO_HID_NO_DEVICE},
+        IdentityCase{"AnotherProduct", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0009}, KORVO_HID_NO_DEVICE},
+        IdentityCase{"AnotherVendor", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0008, 0x046D}, KORVO_HID_NO_DEVICE},
+        IdentityCase{"NothingListedThere", Interface{"/dev/hidraw9"}, KORVO_HID_NO_DEVICE}),
+    [](const ::testing::TestParamInfo<IdentityCase>& info) { return info.param.name; });
+
+struct UnplugCase {
+    const char* name;
+    bool kernelSays;         // hidapi passes on the kernel's sign of a removed device
+    int nodeOutlivesProbes;  // negative: the node stays
+    bool gone;               // told as KORVO_HID_DEVICE_GONE, or else as a failed call
+    int expectedProbes;      // negative: any number
+};
+
+void PrintTo(const UnplugCase& c, std::ostream* out) { *out << c.name; }
+
+const auto kUnplugCases = ::testing::Values(
+    UnplugCase{"KernelSaysWhileTheNodeLingers", true, -1, true, 0},
+    UnplugCase{"NodeAlreadyGone", false, 0, true, 1},
+    UnplugCase{"NodeGoesALittleAfter", false, 3, true, 4},
+    UnplugCase{"NodeStays", false, -1, false, -1});
+
+std::string UnplugCaseName(const ::testing::TestParamInfo<UnplugCase>& info) { return info.param.name; }
+
+class UnpluggedWhileReading : public HidapiBackend, public ::testing::WithParamInterface<UnplugCase> {};
+
+TEST_P(UnpluggedWhileReading, TellsAGoneDeviceFromAFailedRead) {
+    const uint32_t device = OpenOneReader();
+    HidStatus readStatus = KORVO_HID_OK;
+    int32_t count = -1;
+    std::thread reader([&] {
+        uint8_t buffer[64];
+        readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, &count, 600000);
+    });
+    Node().AwaitWaitingRead();
+    Node().Unplug(GetParam().kernelSays, GetParam().nodeOutlivesProbes);
+    reader.join();
+    EXPECT_EQ(readStatus, GetParam().gone ? KORVO_HID_DEVICE_GONE : KORVO_HID_READ_FAILED);
+    EXPECT_EQ(count, 0);
+    if (GetParam().expectedProbes >= 0) {
+        EXPECT_EQ(Node().probes, GetParam().expectedProbes);
+    }
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnpluggedWhileReading, kUnplugCases, UnplugCaseName);
+
+class UnpluggedBeforeWriting : public HidapiBackend, public ::testing::WithParamInterface<UnplugCase> {};
+
+TEST_P(UnpluggedBeforeWriting, TellsAGoneDeviceFromAFailedWrite) {
+    const uint32_t device = OpenOneReader();
+    Node().Unplug(GetParam().kernelSays, GetParam().nodeOutlivesProbes);
+    const uint8_t report[64] = {};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(device, report, 64, 0, &count, 100),
+              GetParam().gone ? KORVO_HID_DEVICE_GONE : KORVO_HID_WRITE_FAILED);
+    EXPECT_EQ(count, 0);
+    if (GetParam().expectedProbes >= 0) {
+        EXPECT_EQ(Node().probes, GetParam().expectedProbes);
+    }
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnpluggedBeforeWriting, kUnplugCases, UnplugCaseName);
 
 }  // namespace

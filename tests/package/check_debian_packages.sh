@@ -2,8 +2,9 @@
 # Installs the Debian packages that scripts/package built into an empty root
 # of their own, with dpkg, and uses them from there: tlx8 lists and exchanges
 # with the simulated readers and reads the version through the real HID
-# layer, and the C example builds against the -dev package, once through
-# pkg-config and once through CMake, and runs on the simulated readers.
+# layer, tlx8-virtual starts, and the C example builds against the -dev
+# package, once through pkg-config and once through CMake, and runs on the
+# simulated readers.
 #
 #   tests/package/check_debian_packages.sh [PACKAGES-FOLDER]   (default build/packages)
 set -eu
@@ -58,6 +59,7 @@ for entry in \
   libkorvotlx8-dev:$lib/cmake/KorvoTLX8/KorvoTLX8Config.cmake libkorvotlx8-dev:$lib/pkgconfig/korvotlx8.pc \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/html/tlx8_8h.html \
   korvotlx8-tools:usr/bin/tlx8 korvotlx8-tools:$lib/korvotlx8/sim/libKorvoUsbHid.so.1 \
+  korvotlx8-tools:usr/bin/tlx8-virtual korvotlx8-tools:usr/share/man/man1/tlx8-virtual.1.gz \
   korvotlx8-tools:usr/lib/udev/rules.d/70-korvo-tlx8.rules korvotlx8-tools:usr/share/man/man1/tlx8.1.gz; do
   package=${entry%%:*} path=${entry#*:}
   expect_file "$package" "$path"
@@ -73,6 +75,10 @@ output=$("$tlx8" --sim send --serial TLX8-SIM-0002 02 41 03 00) || fail "tlx8 --
 echo "$output" | grep -qx "Reply, 4 bytes: 02 41 03 00" || fail "tlx8 --sim send printed: $output"
 output=$("$tlx8" version) || fail "tlx8 version failed: $output"
 [ "$output" = "Korvo TLX-8 Lib ver - $version" ] || fail "tlx8 version printed: $output"
+# tlx8-virtual runs from the root; without a uhid device it says so and exits with 1.
+output=$("$root/usr/bin/tlx8-virtual" --uhid "$work/no-uhid" VR-1 2>&1) && status=0 || status=$?
+[ "$status" -eq 1 ] && echo "$output" | grep -q "no-uhid is missing" ||
+  fail "tlx8-virtual without uhid exited $status: $output"
 
 # The C example against the -dev package, as a host project on a system with
 # the packages installed would build it; run on the simulated readers.
@@ -87,4 +93,4 @@ for host in pkg-config-host cmake-host/host; do
     fail "$host failed: $output"
   [ "$output" = "PACKAGED-1: 5 byte frame" ] || fail "$host printed: $output"
 done
-echo "packages: installed into $root; tlx8 and both hosts ran"
+echo "packages: installed into $root; tlx8, tlx8-virtual and both hosts ran"

@@ -60,12 +60,14 @@ private:
 
 class FailingBackend : public Backend {
 public:
+    std::unique_ptr<DeviceMonitor> WatchDevices() override { return sim_.WatchDevices(); }
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override { return sim_.Enumerate(vendorId); }
 
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) override {
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                   DeviceIdentity& identity) override {
         if (ScriptedFailures().open != KORVO_HID_OK) return ScriptedFailures().open;
         std::unique_ptr<Connection> loopback;
-        const HidStatus opened = sim_.Open(device, loopback);
+        const HidStatus opened = sim_.Open(device, loopback, identity);
         if (opened == KORVO_HID_OK) connection = std::make_unique<FailingConnection>(std::move(loopback));
         return opened;
     }

@@ -1,28 +1,15 @@
-#include "tool_process.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+// What running the tool takes on every platform.
 #include <sstream>
 
-extern char** environ;
+#include "child_environment.h"
 
 namespace tool_test {
-namespace {
 
-const char* const kSteeringVariables[] = {"KORVO_HID_SIM_READERS", "KORVO_HID_FAIL", "TLX8_LIBRARY",
-                                          "TLX8_SIM_HID_LIBRARY"};
-
-std::vector<std::string> ChildEnvironment(const Environment& environment) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& inherited, const Environment& environment) {
+    static const char* const kSteeringVariables[] = {"KORVO_HID_SIM_READERS", "KORVO_HID_FAIL", "TLX8_LIBRARY",
+                                                     "TLX8_SIM_HID_LIBRARY"};
     std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
+    for (const std::string& variable : inherited) {
         bool steering = false;
         for (const char* name : kSteeringVariables) {
             steering = steering || variable.rfind(std::string(name) + "=", 0) == 0;
@@ -31,74 +18,6 @@ std::vector<std::string> ChildEnvironment(const Environment& environment) {
     }
     for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
     return variables;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (std::string& text : texts) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// A file that takes one output stream of the tool.
-class Capture {
-public:
-    Capture() : path_(TempFolder() + "/tlx8-tool-test-XXXXXX"), fd_(mkstemp(path_.data())) {}
-    ~Capture() {
-        if (fd_ >= 0) close(fd_);
-        unlink(path_.c_str());
-    }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    int fd() const { return fd_; }
-    std::string Text() const {
-        std::ifstream file(path_, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    static std::string TempFolder() {
-        const char* folder = std::getenv("TMPDIR");
-        return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-    }
-    std::string path_;
-    int fd_;
-};
-
-}  // namespace
-
-ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment) {
-    std::vector<std::string> argv = {TLX8_TOOL_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> envp = ChildEnvironment(environment);
-    std::vector<char*> argvPointers = Pointers(argv);
-    std::vector<char*> envpPointers = Pointers(envp);
-
-    Capture out;
-    Capture err;
-    ToolRun run;
-    if (out.fd() < 0 || err.fd() < 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.fd(), 1);
-    posix_spawn_file_actions_adddup2(&actions, err.fd(), 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envpPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return run;
-    }
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    run.out = out.Text();
-    run.err = err.Text();
-    return run;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

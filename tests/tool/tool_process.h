@@ -19,7 +19,12 @@ struct ToolRun {
 // none of them; `environment` sets some.
 using Environment = std::map<std::string, std::string>;
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment = {});
+// Where the tool's standard output goes: captured into ToolRun::out, a
+// device that refuses every write for want of space, or nowhere (closed).
+enum class Output { Captured, Full, Closed };
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment = {},
+                Output output = Output::Captured);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);

@@ -41,6 +41,8 @@ void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& sayi
     }
 }
 
+// Read from Linux's sysfs; under Wine too, which shows the host's root as
+// the current drive.
 bool RealReaderAttached() {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/sys/bus/hid/devices", error)) {
@@ -87,6 +89,48 @@ TEST(ToolList, ModelSelectsTheReadersOfOneProduct) {
         EXPECT_EQ(listed[0]["index"], 0);
         EXPECT_EQ(listed[1]["serial_number"], "C-3");
         EXPECT_EQ(listed[1]["index"], 1);
+    }
+}
+
+// Readers of products 0x0008, 0x0009 and 0xFFFF, the last product id there is.
+const Environment kThreeProducts = {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009;C-3,Gamma,FFFF"}};
+
+std::vector<std::string> ListedSerials(const ToolRun& run) {
+    std::vector<std::string> serials;
+    for (const json& reader : ParsedOutput(run)) serials.push_back(reader["serial_number"]);
+    return serials;
+}
+
+TEST(ToolList, ModelTakesAProductIdFrom0To65535InDecimalOrHex) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> accepted = {
+        {"0", {"A-1", "B-2", "C-3"}},  // product id 0 selects every product
+        {"0x0", {"A-1", "B-2", "C-3"}},
+        {"8", {"A-1"}},
+        {"00008", {"A-1"}},
+        {"000008", {"A-1"}},
+        {"0x0008", {"A-1"}},
+        {"0X000000000008", {"A-1"}},
+        {"65535", {"C-3"}},
+        {"0xFFFF", {"C-3"}},
+        {"0xffff", {"C-3"}},
+    };
+    for (const auto& [model, serials] : accepted) {
+        const ToolRun run = RunTool({"--sim", "--json", "list", "--model", model}, kThreeProducts);
+        ASSERT_EQ(run.exitCode, 0) << "--model '" << model << "'\n" << Shown(run);
+        EXPECT_EQ(ListedSerials(run), serials) << "--model '" << model << "'";
+    }
+    // A product id that no reader has is taken, and finds none.
+    ExpectFailureLine(RunTool({"--sim", "list", "--model", "65534"}, kThreeProducts), 12, "TLX8_ERR_NO_DEVICE");
+}
+
+TEST(ToolList, ModelRefusesEverythingElse) {
+    for (const std::string model :
+         {"", " ", "\t8", "\n8", "8\n", " 8", "8 ", "+8", "-8", "-0", "65536", "0x10000", "99999999999999999999",
+          "0x", "0x+8", "0x-8", "0x 8", "8x", "0b1", "1e3", "eight", "0x1G"}) {
+        const ToolRun run = RunTool({"--sim", "list", "--model", model}, kThreeProducts);
+        ExpectFailureLine(run, 2, "--model");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        EXPECT_EQ(run.out, "") << "--model '" << model << "'";
     }
 }
 
@@ -243,8 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--sim", "list", "--colour"}, "--colour"},
         UsageCase{"InfoWithoutSerial", {"--sim", "info"}, "SERIAL"},
         UsageCase{"SerialTooLong", {"--sim", "info", std::string(127, 'S')}, "too long"},
-        UsageCase{"ModelNotANumber", {"--sim", "list", "--model", "eight"}, "--model"},
-        UsageCase{"ModelTooLarge", {"--sim", "list", "--model", "0x10000"}, "--model"},
         UsageCase{"NoReaderNamed", {"--sim", "send", "01"}, "--serial or --index"},
         UsageCase{"BothReadersNamed", {"--sim", "send", "--serial", "TLX8-SIM-0001", "--index", "0", "01"},
                   "--serial or --index"},
@@ -308,10 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"UnpluggedMidRead", kSendToFirst, Failing("read=5"), 12, "reading the reply"}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
-TEST(ToolHints, AccessDeniedPointsToTheUdevRule) {
+// What the hint on a refused open points to: the udev rule that gives access
+// on Linux, the program that may hold the reader on Windows.
+#ifdef _WIN32
+const char* const kAccessDeniedAdvice = "another program may hold it open";
+#else
+const char* const kAccessDeniedAdvice = "70-korvo-tlx8.rules";
+#endif
+
+TEST(ToolHints, AccessDeniedSaysWhatToDo) {
     const ToolRun run = RunTool(kSendToFirst, Failing("open=4"));
     EXPECT_EQ(run.exitCode, 14) << Shown(run);
-    EXPECT_NE(run.err.find("70-korvo-tlx8.rules"), std::string::npos) << Shown(run);
+    EXPECT_NE(run.err.find(kAccessDeniedAdvice), std::string::npos) << Shown(run);
 }
 
 TEST(ToolLoading, ALibraryThatCannotBeLoadedIsExitCodeOne) {
@@ -331,11 +381,39 @@ TEST(ToolVersion, PrintsTheLibrarysVersionText) {
     EXPECT_EQ(ParsedOutput(asJson), json({{"version", expected}}));
 }
 
+TEST(ToolOutput, OutputThatCannotBeWrittenIsOneLineAndExitCodeThree) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"--sim", "--json", "list"}, {"--sim", "list"},   {"--sim", "info", "TLX8-SIM-0002"},
+        {"--sim", "send", "--index", "0", "02 41 03 00"}, {"--sim", "version"}, {"--help"}};
+#ifdef _WIN32
+    // A Windows program started without a standard output has its writes
+    // thrown away by the C runtime, as a program without a console does.
+    const tool_test::Output outputs[] = {tool_test::Output::Full};
+#else
+    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::Closed};
+#endif
+    for (const tool_test::Output output : outputs) {
+        for (const std::vector<std::string>& command : commands) {
+            const ToolRun run = RunTool(command, {}, output);
+            ExpectFailureLine(run, 3, "tlx8: cannot write the output");
+            EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        }
+    }
+}
+
+TEST(ToolOutput, AFailureKeepsItsExitCodeWhenItsOutputCannotBeWritten) {
+    const ToolRun run = RunTool({"--sim", "--json", "list"}, {{"KORVO_HID_SIM_READERS", ""}}, tool_test::Output::Full);
+    EXPECT_EQ(run.exitCode, 12) << Shown(run);
+    EXPECT_NE(run.err.find("TLX8_ERR_NO_DEVICE"), std::string::npos) << Shown(run);
+    EXPECT_NE(run.err.find("cannot write the output"), std::string::npos) << Shown(run);
+}
+
 TEST(ToolHelp, DocumentsEveryExitCode) {
     const ToolRun run = RunTool({"--help"});
     ASSERT_EQ(run.exitCode, 0) << Shown(run);
     const std::vector<std::pair<int, std::string>> documented = {
         {0, "success"}, {1, "the library or the HID layer could not be loaded"}, {2, "bad command line"},
+        {3, "the output could not be written"},
         {11, "TLX8_ERR_FAILED"}, {12, "TLX8_ERR_NO_DEVICE"}, {14, "TLX8_ERR_ACCESS_DENIED"},
         {15, "TLX8_ERR_INVALID_ARGUMENT"}, {17, "TLX8_ERR_BUFFER_TOO_SMALL"}, {18, "TLX8_ERR_TOO_MANY_OPEN"},
         {20, "TLX8_ERR_TIMEOUT"}, {21, "TLX8_ERR_WRITE_FAILED"}, {22, "TLX8_ERR_READ_FAILED"}};

@@ -13,7 +13,7 @@ imported_dll=${4-}
 imported_def=${5-}
 
 # The DLLs of Windows itself that the modules of this project may import from.
-system_dlls="KERNEL32.dll msvcrt.dll VERSION.dll"
+system_dlls="KERNEL32.dll msvcrt.dll VERSION.dll hid.dll SETUPAPI.dll"
 
 # "name@bytes" entries after EXPORTS, without their decoration.
 plain_names() { sed -n '/^EXPORTS/,$ s/^ *\([A-Za-z_][A-Za-z0-9_]*\)@[0-9][0-9]*$/\1/p' "$1" | sort; }

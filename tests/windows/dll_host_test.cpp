@@ -1,7 +1,8 @@
 // A Windows host's view of KorvoTLX8.dll: loaded by name, its twelve
 // functions found by their plain names, and driven through the simulated
-// KorvoUsbHid.dll that it imports. Every call crosses two __stdcall
-// boundaries, so a wrong convention or argument size shows up here.
+// KorvoUsbHid.dll, which the host loads first from sim\ so that the library's
+// import is met by it. Every call crosses two __stdcall boundaries, so a
+// wrong convention or argument size shows up here.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,11 @@ protected:
     static void SetUpTestSuite() {
         _putenv_s("KORVO_HID_SIM_READERS",
                   "WIN-0001,Entrance reader;WIN-0002,Vault reader,0x0031;WIN-0003,Entrance reader");
+        // Stays loaded for the rest of the program.
+        simulatedHidLayer_ = LoadLibraryW(BesideThisProgram(L"sim\\KorvoUsbHid.dll").c_str());
     }
     void SetUp() override {
+        ASSERT_NE(simulatedHidLayer_, nullptr) << "LoadLibrary of sim\\KorvoUsbHid.dll failed";
         module_ = LoadLibraryW(L"KorvoTLX8.dll");
         ASSERT_NE(module_, nullptr) << "LoadLibrary failed: " << GetLastError();
         ASSERT_TRUE(ResolveExports(module_, api_));
@@ -38,15 +42,18 @@ protected:
         if (module_ != nullptr) FreeLibrary(module_);
     }
 
+    static HMODULE simulatedHidLayer_;
     HMODULE module_ = nullptr;
     Tlx8Exports api_{};
 };
 
-TEST_F(WindowsHost, FindsTheLibraryBesideItselfWithItsHidLayer) {
+HMODULE WindowsHost::simulatedHidLayer_ = nullptr;
+
+TEST_F(WindowsHost, FindsTheLibraryBesideItselfOnTheHidLayerLoadedFirst) {
     EXPECT_EQ(ModulePath(module_), BesideThisProgram(L"KorvoTLX8.dll"));
     const HMODULE hid = GetModuleHandleW(L"KorvoUsbHid.dll");
-    ASSERT_NE(hid, nullptr) << "KorvoUsbHid.dll was not loaded with the library";
-    EXPECT_EQ(ModulePath(hid), BesideThisProgram(L"KorvoUsbHid.dll"));
+    EXPECT_EQ(hid, simulatedHidLayer_) << "the library's KorvoUsbHid.dll is not the one loaded first";
+    EXPECT_EQ(ModulePath(hid), BesideThisProgram(L"sim\\KorvoUsbHid.dll"));
 }
 
 TEST_F(WindowsHost, CountsAndNamesTheReadersByIndex) {

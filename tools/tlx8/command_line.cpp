@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <climits>
-#include <cstdlib>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 #include "exit_codes.h"
 #include "failure_report.h"
 #include "tlx8.h"
@@ -13,21 +13,23 @@
 namespace tlx8_tool {
 namespace {
 
-// A product id in decimal, or in hex after 0x.
+// A product id: 0 to 65535 in decimal, or in hex after 0x; nothing else, so
+// no white space, no sign and no empty text (strtoul would take all three).
 bool ParseModelId(const std::string& text, uint16_t& modelId) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.size() > 5) return false;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-    if (*end != '\0' || digits.find_first_of("+- ") != std::string::npos || value > 0xFFFF) return false;
-    modelId = static_cast<uint16_t>(value);
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    uint16_t value = 0;
+    const std::from_chars_result parsed = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (parsed.ec != std::errc() || parsed.ptr != last) return false;
+    modelId = value;
     return true;
 }
 
 // What the command line gave that the tool checks itself, as CLI11 cannot.
 struct UncheckedWords {
     std::string model;
+    bool modelGiven = false;
     std::string serialNumber;
     bool bySerial = false;
     bool byIndex = false;
@@ -38,7 +40,7 @@ struct UncheckedWords {
 std::string CheckWords(const UncheckedWords& words, Invocation& invocation) {
     switch (invocation.command) {
         case Command::List:
-            if (!words.model.empty() && !ParseModelId(words.model, invocation.modelId)) {
+            if (words.modelGiven && !ParseModelId(words.model, invocation.modelId)) {
                 return "--model: '" + PrintableText(words.model, '?') +
                        "' is not a product id (0 to 65535, or 0x0 to 0xFFFF)";
             }
@@ -83,7 +85,7 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
 
     CLI::App* list = app.add_subcommand("list", "One row per reader: index, serial number, product, port, type");
     UncheckedWords words;
-    list->add_option("--model", words.model,
+    CLI::Option* model = list->add_option("--model", words.model,
                      "Only readers with this USB product id (decimal, or hex after 0x); indexes count among those");
 
     CLI::App* info = app.add_subcommand("info", "The reader with that serial number: index, product, port, type");
@@ -121,6 +123,7 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
     if (info->parsed()) invocation.command = Command::Info;
     if (send->parsed()) invocation.command = Command::Send;
     if (version->parsed()) invocation.command = Command::Version;
+    words.modelGiven = model->count() > 0;
     words.bySerial = bySerial->count() > 0;
     words.byIndex = byIndex->count() > 0;
     const std::string error = CheckWords(words, invocation);

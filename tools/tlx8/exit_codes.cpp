@@ -52,7 +52,8 @@ std::string ExitCodeTable() {
     table << "Exit codes:\n"
           << "   " << kExitOk << "  success\n"
           << "   " << kExitNotLoaded << "  the library or the HID layer could not be loaded\n"
-          << "   " << kExitUsage << "  bad command line: unknown words, missing or bad arguments\n";
+          << "   " << kExitUsage << "  bad command line: unknown words, missing or bad arguments\n"
+          << "   " << kExitOutputFailed << "  the output could not be written\n";
     for (const ResultEntry& entry : kResults) {
         table << "  " << ExitCodeFor(entry.code) << "  " << entry.text.name << ": " << entry.text.message << "\n";
     }

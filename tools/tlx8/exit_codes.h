@@ -13,6 +13,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitNotLoaded = 1;
 // The command line was refused: unknown words, missing or bad arguments.
 constexpr int kExitUsage = 2;
+// What the tool printed could not be written (standard output full or closed).
+constexpr int kExitOutputFailed = 3;
 // The library answered with a result code the tool does not know.
 constexpr int kExitUnknownResult = 30;
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "exit_codes.h"
+#include "platform.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
@@ -11,8 +12,7 @@ int ReportFailure(const Context& context, int32_t resultCode, const std::string&
     const ResultText text = TextFor(resultCode);
     std::cerr << "tlx8: " << what << ": " << text.message << " (" << text.name << ")\n";
     if (resultCode == TLX8_ERR_ACCESS_DENIED) {
-        std::cerr << "tlx8: hint: the reader's hidraw node is not open to you; install the udev rule "
-                     "70-korvo-tlx8.rules (see FILES in man tlx8) and plug the reader in again\n";
+        std::cerr << "tlx8: hint: " << AccessDeniedHint() << "\n";
     } else if (resultCode == TLX8_ERR_NO_DEVICE && !context.simulated) {
         std::cerr << "tlx8: hint: is the reader plugged in? Without one, try the simulated readers: "
                      "tlx8 --sim list\n";

@@ -1,8 +1,8 @@
 // tlx8 info SERIAL: the reader with that serial number.
 #include <iostream>
 
-#include "bytes_text.h"
 #include "commands.h"
+#include "common/bytes_text.h"
 #include "failure_report.h"
 #include "json.h"
 #include "reader_info.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 
 namespace tlx8_tool {
 namespace {

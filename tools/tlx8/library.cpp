@@ -1,35 +1,34 @@
 #include "library.h"
 
-#include <dlfcn.h>
-
 #include "library_paths.h"
+#include "platform.h"
 
 namespace tlx8_tool {
 namespace {
 
-std::string LoadError(const std::string& path) {
-    const char* reason = dlerror();
-    return "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown reason");
+std::string LoadError(const std::filesystem::path& path, const std::string& reason) {
+    return "cannot load " + path.u8string() + ": " + reason;
 }
 
 }  // namespace
 
 bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error) {
     const LibraryPaths paths = FindLibraries();
-    // Global, so that the library's need of libKorvoUsbHid.so.1 is met by it.
-    if (simulated && dlopen(paths.simHidLayer.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr) {
-        error = LoadError(paths.simHidLayer);
+    std::string reason;
+    // Loaded first, it meets the library's need of the HID layer's name.
+    if (simulated && LoadModule(paths.simHidLayer, true, reason) == nullptr) {
+        error = LoadError(paths.simHidLayer, reason);
         return false;
     }
     // Both stay loaded until the tool exits.
-    void* handle = dlopen(paths.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        error = LoadError(paths.library);
+    const Module module = LoadModule(paths.library, false, reason);
+    if (module == nullptr) {
+        error = LoadError(paths.library, reason);
         return false;
     }
     Tlx8Library loaded;
     const std::string missing =
-        tlx8_host::BindTlx8Exports([handle](const char* name) { return dlsym(handle, name); }, loaded);
+        tlx8_host::BindTlx8Exports([module](const char* name) { return FindFunction(module, name); }, loaded);
     if (!missing.empty()) {
         error = "the library lacks" + missing;
         return false;

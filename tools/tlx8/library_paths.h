@@ -2,19 +2,20 @@
 #ifndef TLX8_TOOL_LIBRARY_PATHS_H
 #define TLX8_TOOL_LIBRARY_PATHS_H
 
-#include <string>
+#include <filesystem>
 
 namespace tlx8_tool {
 
 struct LibraryPaths {
-    std::string library;   // libKorvoTLX8.so.1
-    std::string simHidLayer;  // the simulated libKorvoUsbHid.so.1
+    std::filesystem::path library;      // libKorvoTLX8.so.1, KorvoTLX8.dll
+    std::filesystem::path simHidLayer;  // the simulated libKorvoUsbHid.so.1, KorvoUsbHid.dll
 };
 
 // TLX8_LIBRARY and TLX8_SIM_HID_LIBRARY when they are set. Otherwise the
 // library folder relative to this program's own file: the install tree's
-// (lib/ beside bin/, or wherever the libraries were installed), then the
-// build tree's; the simulated HID layer is in its folder korvotlx8/sim/.
+// (lib/ beside bin/, or wherever the libraries were installed; on Windows
+// the program's own folder), then the build tree's; the simulated HID layer
+// is in its folder sim/ on Windows, korvotlx8/sim/ on Linux.
 LibraryPaths FindLibraries();
 
 }  // namespace tlx8_tool

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <vector>
 
-#include "bytes_text.h"
 #include "commands.h"
+#include "common/bytes_text.h"
 #include "failure_report.h"
 #include "json.h"
 #include "reader_info.h"

@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "library.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -22,9 +23,7 @@ int Run(const tlx8_tool::Invocation& invocation, const tlx8_tool::Tlx8Library& l
     return tlx8_tool::kExitUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv) {
     try {
         tlx8_tool::Invocation invocation;
         int exitCode = 0;
@@ -42,4 +41,11 @@ int main(int argc, char** argv) {
         std::cerr << "tlx8: " << error.what() << "\n";
         return tlx8_tool::kExitNotLoaded;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tlx8_tool::HoldClosedStandardStreams();
+    return tlx8_tool::FinishOutput(RunCommandLine(argc, argv));
 }

@@ -2,8 +2,8 @@
 #include <iostream>
 #include <string>
 
-#include "bytes_text.h"
 #include "commands.h"
+#include "common/bytes_text.h"
 #include "failure_report.h"
 #include "json.h"
 #include "tlx8.h"

@@ -1,9 +1,11 @@
 // The seven operations of the HID layer, on top of whichever backend this build has.
-#include <exception>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "backend.h"
+#include "device_list.h"
 #include "device_selection.h"
 #include "handle_table.h"
 #include "hid/KorvoUsbHid.h"
@@ -17,6 +19,11 @@ HandleTable& OpenDevices() {
     return table;
 }
 
+DeviceList& AttachedDevices() {
+    static DeviceList list(TheBackend());
+    return list;
+}
+
 // Nothing may escape through the C boundary: an exception (out of memory,
 // a failing system call in the standard library) becomes a plain failure.
 template <typename Body>
@@ -28,27 +35,31 @@ HidStatus Guarded(Body body) {
     }
 }
 
-std::vector<DeviceInfo> Selection(uint16_t familyId, uint16_t modelId) {
-    return SelectDevices(TheBackend().Enumerate(familyId), familyId, modelId);
-}
-
-// Looks up the device at `index` of the selection; false when there is none.
-bool DeviceAt(int64_t index, uint16_t familyId, uint16_t modelId, DeviceInfo& device) {
-    std::vector<DeviceInfo> devices = Selection(familyId, modelId);
-    if (index < 0 || static_cast<uint64_t>(index) >= devices.size()) return false;
-    device = std::move(devices[static_cast<size_t>(index)]);
-    return true;
-}
-
-template <typename Field>
 HidStatus DeviceText(int32_t index, uint16_t familyId, uint16_t modelId, char* text, uint32_t capacity,
-                     Field field) {
+                     std::wstring DeviceInfo::*field) {
     if (text == nullptr || capacity == 0) return KORVO_HID_INVALID_ARGUMENT;
-    return Guarded([&]() -> HidStatus {
-        DeviceInfo device;
-        if (!DeviceAt(index, familyId, modelId, device)) return KORVO_HID_NO_DEVICE;
-        return CopyText(device.*field, text, capacity);
-    });
+    return Guarded(
+        [&] { return AttachedDevices().CopyDeviceText(index, familyId, modelId, field, text, capacity); });
+}
+
+// Opens the device at `index` of the selection, and makes sure that what its
+// path reached is still that device: a device unplugged since the list was
+// made may have left its path to another one.
+HidStatus OpenListed(uint16_t familyId, uint16_t modelId, uint32_t index, std::shared_ptr<Connection>& shared) {
+    DeviceInfo listed;
+    if (!AttachedDevices().Find(index, familyId, modelId, listed)) return KORVO_HID_NO_DEVICE;
+    std::unique_ptr<Connection> connection;
+    DeviceIdentity opened;
+    const HidStatus status = TheBackend().Open(listed, connection, opened);
+    if (status != KORVO_HID_OK) return status;
+    if (!connection) return KORVO_HID_FAILED;
+    if (!SameDevice(listed, opened)) {
+        connection->Close();
+        AttachedDevices().MarkStale();
+        return KORVO_HID_NO_DEVICE;
+    }
+    shared = std::move(connection);
+    return KORVO_HID_OK;
 }
 
 // Reports are numbered with one byte; 0 is the unnumbered report.
@@ -63,7 +74,8 @@ extern "C" {
 
 int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId) {
     try {
-        return static_cast<int32_t>(korvo_hid::Selection(familyId, modelId).size());
+        const size_t count = korvo_hid::AttachedDevices().Count(familyId, modelId);
+        return static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
     } catch (...) {
         return 0;
     }
@@ -83,17 +95,13 @@ HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint
                                           uint16_t modelId, uint32_t index) {
     if (device == nullptr || flags != 0) return KORVO_HID_INVALID_ARGUMENT;
     return korvo_hid::Guarded([&]() -> HidStatus {
-        DeviceInfo info;
-        if (!korvo_hid::DeviceAt(index, familyId, modelId, info)) return KORVO_HID_NO_DEVICE;
-        std::unique_ptr<korvo_hid::Connection> connection;
-        const HidStatus opened = korvo_hid::TheBackend().Open(info, connection);
+        std::shared_ptr<korvo_hid::Connection> connection;
+        const HidStatus opened = korvo_hid::OpenListed(familyId, modelId, index, connection);
         if (opened != KORVO_HID_OK) return opened;
-        if (!connection) return KORVO_HID_FAILED;
-        std::shared_ptr<korvo_hid::Connection> shared(std::move(connection));
         uint32_t handle = 0;
-        const HidStatus added = korvo_hid::OpenDevices().Add(shared, handle);
+        const HidStatus added = korvo_hid::OpenDevices().Add(connection, handle);
         if (added != KORVO_HID_OK) {
-            shared->Close();
+            connection->Close();
             return added;
         }
         *device = handle;

@@ -1,5 +1,6 @@
-// The few hidapi calls the hidapi backend makes, behind an interface so that
-// the backend's own logic runs in tests against a scripted stand-in.
+// The few hidapi calls the hidapi backend makes, and the watch on the device
+// nodes, behind an interface so that the backend's own logic runs in tests
+// against a scripted stand-in.
 #ifndef KORVO_HID_HIDAPI_HID_API_H
 #define KORVO_HID_HIDAPI_HID_API_H
 
@@ -10,10 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "hid/common/backend.h"
+
 namespace korvo_hid {
 
 // One device opened through hidapi; destroying it closes it. Not safe for
-// concurrent use: its owner serialises the calls.
+// concurrent use, not even a read beside a write: hidapi keeps one error
+// text per device, which both replace. Its owner serialises the calls.
 class HidApiDevice {
 public:
     virtual ~HidApiDevice() = default;
@@ -22,6 +26,13 @@ public:
     // As hid_read_timeout: the bytes of one input report, 0 when none came
     // within `milliseconds`, or -1.
     virtual int ReadTimeout(uint8_t* data, size_t length, int milliseconds) = 0;
+    // After a call returned -1: whether the kernel said that the device is
+    // gone (hidraw hangs up on a waiting read and refuses writes with ENODEV
+    // once its device is removed). False when it did not say so.
+    virtual bool Disconnected() const = 0;
+    // As hid_get_device_info: what the opened node belongs to, kept by the
+    // device; null when that cannot be told.
+    virtual const hid_device_info* Info() = 0;
 };
 
 // What a device node's state says about a failed call on it.
@@ -34,13 +45,17 @@ enum class NodeState {
 class HidApi {
 public:
     virtual ~HidApi() = default;
+    // Starts watching for hidraw devices added or removed; null when they
+    // cannot be watched.
+    virtual std::unique_ptr<DeviceMonitor> WatchDevices() = 0;
     // As hid_enumerate(vendorId, 0); the list goes back through FreeEnumeration.
     virtual hid_device_info* Enumerate(uint16_t vendorId) = 0;
     virtual void FreeEnumeration(hid_device_info* devices) = 0;
     // As hid_open_path; null when the device could not be opened.
     virtual std::unique_ptr<HidApiDevice> OpenPath(const std::string& path) = 0;
-    // The state of the device node at `path`, asked after a call on it failed:
-    // hidapi's own error texts do not tell an unplugged device from others.
+    // The state of the device node at `path` now, asked after a call on it
+    // failed: hidapi's own error texts do not tell an unplugged device from
+    // others.
     virtual NodeState Probe(const std::string& path) = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "hidapi_backend.h"
 
+#include <atomic>
+
 #include "hidapi_connection.h"
+#include "node_state_after_failure.h"
 
 namespace korvo_hid {
 namespace {
@@ -8,6 +11,8 @@ namespace {
 std::wstring TextOrEmpty(const wchar_t* text) { return text != nullptr ? std::wstring(text) : std::wstring(); }
 
 }  // namespace
+
+std::unique_ptr<DeviceMonitor> HidapiBackend::WatchDevices() { return api_.WatchDevices(); }
 
 std::vector<DeviceInfo> HidapiBackend::Enumerate(uint16_t vendorId) {
     const auto release = [this](hid_device_info* list) { api_.FreeEnumeration(list); };
@@ -27,17 +32,29 @@ std::vector<DeviceInfo> HidapiBackend::Enumerate(uint16_t vendorId) {
     return devices;
 }
 
-HidStatus HidapiBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) {
-    std::unique_ptr<HidApiDevice> opened = api_.OpenPath(device.path);
-    if (!opened) {
-        switch (api_.Probe(device.path)) {
-            case NodeState::Missing: return KORVO_HID_NO_DEVICE;
-            case NodeState::AccessDenied: return KORVO_HID_ACCESS_DENIED;
-            case NodeState::Present: return KORVO_HID_FAILED;
-        }
-        return KORVO_HID_FAILED;
+HidStatus HidapiBackend::OpenFailure(const std::string& path) {
+    const std::atomic<bool> never{false};
+    switch (NodeStateAfterFailure(api_, path, never)) {
+        case NodeState::Missing: return KORVO_HID_NO_DEVICE;
+        case NodeState::AccessDenied: return KORVO_HID_ACCESS_DENIED;
+        case NodeState::Present: return KORVO_HID_FAILED;
     }
-    connection = std::make_unique<HidapiConnection>(api_, device.path, std::move(opened));
+    return KORVO_HID_FAILED;
+}
+
+HidStatus HidapiBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                              DeviceIdentity& opened) {
+    std::unique_ptr<HidApiDevice> reading = api_.OpenPath(device.path);
+    if (!reading) return OpenFailure(device.path);
+    // While `reading` is open the kernel keeps the node's device number for
+    // it, even once unplugged: the second open reaches the same device or
+    // fails, and the identity of the first is the identity of both.
+    std::unique_ptr<HidApiDevice> writing = api_.OpenPath(device.path);
+    if (!writing) return OpenFailure(device.path);
+    const hid_device_info* info = reading->Info();
+    if (info == nullptr) return KORVO_HID_NO_DEVICE;
+    opened = DeviceIdentity{info->vendor_id, info->product_id, TextOrEmpty(info->serial_number)};
+    connection = std::make_unique<HidapiConnection>(api_, device.path, std::move(reading), std::move(writing));
     return KORVO_HID_OK;
 }
 

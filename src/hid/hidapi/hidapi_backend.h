@@ -13,14 +13,22 @@ class HidapiBackend : public Backend {
 public:
     explicit HidapiBackend(HidApi& api) : api_(api) {}
 
+    // The hidraw nodes added and removed, as the seam watches them.
+    std::unique_ptr<DeviceMonitor> WatchDevices() override;
     // Missing USB strings are empty texts.
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
-    // A device that cannot be opened gives KORVO_HID_NO_DEVICE when its node
-    // is gone (unplugged since it was listed), KORVO_HID_ACCESS_DENIED when
-    // its node may not be opened, KORVO_HID_FAILED otherwise.
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) override;
+    // Opens the node twice, for reading and for writing. A device that cannot
+    // be opened gives KORVO_HID_NO_DEVICE when its node is gone (unplugged
+    // since it was listed), KORVO_HID_ACCESS_DENIED when its node may not be
+    // opened, KORVO_HID_FAILED otherwise; one that cannot tell what it is,
+    // KORVO_HID_NO_DEVICE.
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                   DeviceIdentity& opened) override;
 
 private:
+    // The status of an open of `path` that failed.
+    HidStatus OpenFailure(const std::string& path);
+
     HidApi& api_;
 };
 

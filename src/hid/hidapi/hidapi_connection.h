@@ -1,8 +1,16 @@
 // A reader opened through hidapi.
+//
+// It holds two hidapi devices on the same node: reads go through one and
+// writes through the other, so that a write goes out while another thread
+// waits in a read (one hidapi device takes one call at a time). Each input
+// report reaches both; the writing device's copies are never read and the
+// kernel drops them once its queue is full.
 #ifndef KORVO_HID_HIDAPI_HIDAPI_CONNECTION_H
 #define KORVO_HID_HIDAPI_HIDAPI_CONNECTION_H
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,34 +22,47 @@ namespace korvo_hid {
 
 class HidapiConnection : public Connection {
 public:
-    // A read waits in slices of at most this long, so that a close from
-    // another thread ends it soon.
-    static constexpr int kReadSliceMs = 50;
+    // A read waits in slices of at most this long and looks for a close
+    // between them: hidapi has no way to wake a waiting read.
+    static constexpr int kReadSliceMs = 10;
 
-    HidapiConnection(HidApi& api, std::string path, std::unique_ptr<HidApiDevice> device);
+    HidapiConnection(HidApi& api, std::string path, std::unique_ptr<HidApiDevice> reading,
+                     std::unique_ptr<HidApiDevice> writing);
 
     // Sends the report-id byte and the report in one hid_write and stores
     // what hid_write counted. The kernel driver bounds how long a write may
     // take; `timeoutMs` is not used. A short write is KORVO_HID_WRITE_FAILED.
     HidStatus Write(const uint8_t* report, uint32_t length, uint8_t reportId, uint32_t timeoutMs,
                     int32_t& sent) override;
-    // Nothing within `timeoutMs` is KORVO_HID_TIMEOUT.
+    // Nothing within `timeoutMs` is KORVO_HID_TIMEOUT. Reads on one
+    // connection take turns; one that cannot have its turn in time times out.
     HidStatus Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) override;
+    // Marks the connection closed; a read under way ends within one slice.
+    // The devices close with the connection, once no call holds it.
     void Close() override;
 
 private:
-    // The status of a failed call: KORVO_HID_DEVICE_GONE, for this call and
-    // every later one, when the device node has gone; `otherwise` when not.
-    HidStatus Failure(HidStatus otherwise);
-    // Why no call may go to the device (held lock), or KORVO_HID_OK.
+    // The status of a failed call on `device`: KORVO_HID_DEVICE_GONE, for
+    // this call and every later one, when the device has been unplugged;
+    // `otherwise` when not.
+    HidStatus Failure(const HidApiDevice& device, HidStatus otherwise);
+    // Why no call may go to the device, or KORVO_HID_OK.
     HidStatus Unusable() const;
+    // Waits until no other read is under way, at most until `deadline`;
+    // false when the turn did not come in time or the connection closed.
+    bool TakeReadTurn(std::chrono::steady_clock::time_point deadline);
+    void GiveBackReadTurn();
 
     HidApi& api_;
     const std::string path_;
     std::atomic<bool> closing_{false};
-    std::mutex mutex_;  // one call at a time on the hidapi device
-    std::unique_ptr<HidApiDevice> device_;
-    bool gone_ = false;
+    std::atomic<bool> gone_{false};
+    std::mutex readTurnMutex_;  // one read at a time on reading_
+    std::condition_variable readTurnFree_;
+    bool reading_ = false;
+    std::mutex writeTurn_;  // one write at a time on writing_
+    const std::unique_ptr<HidApiDevice> readingDevice_;
+    const std::unique_ptr<HidApiDevice> writingDevice_;
 };
 
 }  // namespace korvo_hid

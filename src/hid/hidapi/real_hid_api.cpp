@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cwchar>
 #include <mutex>
 
 #include "hid_api.h"
+#include "udev_monitor.h"
 
 namespace korvo_hid {
 namespace {
@@ -16,18 +18,39 @@ public:
     RealDevice(const RealDevice&) = delete;
     RealDevice& operator=(const RealDevice&) = delete;
 
-    int Write(const uint8_t* data, size_t length) override { return hid_write(device_, data, length); }
-    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override {
-        return hid_read_timeout(device_, data, length, milliseconds);
+    int Write(const uint8_t* data, size_t length) override {
+        errno = 0;
+        const int written = hid_write(device_, data, length);
+        disconnected_ = written < 0 && errno == ENODEV;
+        return written;
     }
+
+    int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override {
+        errno = 0;
+        const int read = hid_read_timeout(device_, data, length, milliseconds);
+        if (read >= 0) return read;
+        // hidapi reports hidraw's hang-up, its sign of a removed device, in
+        // these words.
+        disconnected_ = std::wcsstr(hid_error(device_), L"device disconnected") != nullptr;
+        // A signal that cut the wait short is no failure: nothing came yet.
+        if (!disconnected_ && errno == EINTR) return 0;
+        return read;
+    }
+
+    bool Disconnected() const override { return disconnected_; }
+
+    const hid_device_info* Info() override { return hid_get_device_info(device_); }
 
 private:
     hid_device* device_;
+    bool disconnected_ = false;
 };
 
 class Hidraw : public HidApi {
 public:
     Hidraw() { hid_init(); }
+
+    std::unique_ptr<DeviceMonitor> WatchDevices() override { return WatchHidrawDevices(); }
 
     // hidapi keeps its last global error in one unguarded variable, which
     // enumeration and opening replace: those calls take turns.

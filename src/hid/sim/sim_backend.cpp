@@ -5,6 +5,8 @@
 
 namespace korvo_hid {
 
+std::unique_ptr<DeviceMonitor> SimBackend::WatchDevices() { return std::make_unique<FixedDevices>(); }
+
 std::vector<DeviceInfo> SimBackend::Enumerate(uint16_t vendorId) {
     std::vector<DeviceInfo> readers;
     for (const DeviceInfo& reader : SimReaders()) {
@@ -13,9 +15,15 @@ std::vector<DeviceInfo> SimBackend::Enumerate(uint16_t vendorId) {
     return readers;
 }
 
-HidStatus SimBackend::Open(const DeviceInfo& /*device*/, std::unique_ptr<Connection>& connection) {
-    connection = std::make_unique<LoopbackConnection>();
-    return KORVO_HID_OK;
+HidStatus SimBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
+                           DeviceIdentity& opened) {
+    for (const DeviceInfo& reader : SimReaders()) {
+        if (reader.path != device.path) continue;
+        opened = DeviceIdentity{reader.vendorId, reader.productId, reader.serialNumber};
+        connection = std::make_unique<LoopbackConnection>();
+        return KORVO_HID_OK;
+    }
+    return KORVO_HID_NO_DEVICE;
 }
 
 }  // namespace korvo_hid

@@ -1,7 +1,11 @@
 #include "sim_readers.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <iomanip>
+#include <iterator>
 #include <sstream>
+#include <string>
 
 namespace korvo_hid {
 namespace {
@@ -10,26 +14,36 @@ const char kDefaultProduct[] = "Korvo TLX-8 MIFARE Reader (simulated)";
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
+// Hex digits, after an optional 0x, up to FFFF: no sign, no white space, and
+// nothing after them (strtoul would take the first two and stop at a zero byte).
 bool ParseProductId(const std::string& text, uint16_t& productId) {
-    if (text.empty() || text.size() > 6) return false;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
-    if (*end != '\0' || value > 0xFFFF) return false;
-    productId = static_cast<uint16_t>(value);
+    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* const last = text.data() + text.size();
+    uint16_t value = 0;
+    const std::from_chars_result parsed = std::from_chars(text.data() + (prefixed ? 2 : 0), last, value, 16);
+    if (parsed.ec != std::errc() || parsed.ptr != last) return false;
+    productId = value;
     return true;
 }
 
-DeviceInfo Reader(size_t position, const std::string& serial, const std::string& product, uint16_t productId) {
+DeviceInfo Reader(const std::string& serial, const std::string& product, uint16_t productId) {
     DeviceInfo reader;
-    // Zero-padded so that ordering by path keeps the order of the list.
-    std::ostringstream path;
-    path << "sim:" << (1000 + position);
-    reader.path = path.str();
     reader.vendorId = kSimVendorId;
     reader.productId = productId;
     reader.serialNumber = Widen(serial);
     reader.product = Widen(product);
     return reader;
+}
+
+// Numbers the readers' paths in the order of the list, all with as many
+// digits as the last one, so that ordering by path keeps that order for any
+// number of readers.
+void NumberPaths(std::vector<DeviceInfo>& readers) {
+    const size_t digits = std::to_string(readers.empty() ? 0 : readers.size() - 1).size();
+    for (size_t i = 0; i < readers.size(); ++i) {
+        const std::string number = std::to_string(i);
+        readers[i].path = "sim:" + std::string(digits - number.size(), '0') + number;
+    }
 }
 
 }  // namespace
@@ -43,12 +57,14 @@ std::vector<DeviceInfo> ParseSimReaders(const std::string& description) {
         std::string serial, product, productIdText;
         std::getline(fields, serial, ',');
         std::getline(fields, product, ',');
-        std::getline(fields, productIdText);
+        // The rest of the entry, line ends and all: a getline would stop at the first '\n'.
+        productIdText.assign(std::istreambuf_iterator<char>(fields), std::istreambuf_iterator<char>());
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
-        readers.push_back(Reader(readers.size(), serial, product.empty() ? kDefaultProduct : product, productId));
+        readers.push_back(Reader(serial, product.empty() ? kDefaultProduct : product, productId));
     }
+    NumberPaths(readers);
     return readers;
 }
 

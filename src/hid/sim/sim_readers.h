@@ -17,8 +17,9 @@ constexpr uint16_t kSimVendorId = 0x23E7;
 constexpr uint16_t kSimDefaultProductId = 0x0008;
 
 // Parses a reader list: readers separated by ';', each "SERIAL[,PRODUCT[,PID]]"
-// with PID in hexadecimal. An empty text describes no readers. Entries
-// with an empty serial number or a bad PID are skipped.
+// with PID in hexadecimal (hex digits, after an optional 0x, up to FFFF).
+// An empty text describes no readers. Entries with an empty serial number
+// or a bad PID are skipped.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);
 
 // The readers of this process: KORVO_HID_SIM_READERS when it is set, the two

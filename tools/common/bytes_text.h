@@ -1,6 +1,6 @@
-// Bytes as the command line gives them and as the tool prints them.
-#ifndef TLX8_TOOL_BYTES_TEXT_H
-#define TLX8_TOOL_BYTES_TEXT_H
+// Bytes as the command lines of the tools give them and as the tools print them.
+#ifndef TLX8_TOOLS_BYTES_TEXT_H
+#define TLX8_TOOLS_BYTES_TEXT_H
 
 #include <cstddef>
 #include <cstdint>

@@ -47,7 +47,7 @@ bool ParseHexBytes(const std::vector<std::string>& words, std::vector<uint8_t>& 
         }
     }
     if (parsed.empty()) {
-        error = "no bytes to send";
+        error = "no bytes given";
         return false;
     }
     bytes = std::move(parsed);

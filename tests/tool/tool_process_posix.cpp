@@ -1,0 +1,94 @@
+// The tool run with posix_spawn, its output streams in files.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "child_environment.h"
+
+extern char** environ;
+
+namespace tool_test {
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// A file that takes one output stream of the tool.
+class Capture {
+public:
+    Capture() : path_(TempFolder() + "/tlx8-tool-test-XXXXXX"), fd_(mkstemp(path_.data())) {}
+    ~Capture() {
+        if (fd_ >= 0) close(fd_);
+        unlink(path_.c_str());
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    int fd() const { return fd_; }
+    std::string Text() const {
+        std::ifstream file(path_, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    static std::string TempFolder() {
+        const char* folder = std::getenv("TMPDIR");
+        return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    }
+    std::string path_;
+    int fd_;
+};
+
+}  // namespace
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment, Output output) {
+    std::vector<std::string> argv = {TLX8_TOOL_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> inherited;
+    for (char** entry = environ; *entry != nullptr; ++entry) inherited.emplace_back(*entry);
+    std::vector<std::string> envp = ChildEnvironment(inherited, environment);
+    std::vector<char*> argvPointers = Pointers(argv);
+    std::vector<char*> envpPointers = Pointers(envp);
+
+    Capture out;
+    Capture err;
+    ToolRun run;
+    if (out.fd() < 0 || err.fd() < 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    switch (output) {
+        case Output::Captured: posix_spawn_file_actions_adddup2(&actions, out.fd(), 1); break;
+        case Output::Full: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+        case Output::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+    }
+    posix_spawn_file_actions_adddup2(&actions, err.fd(), 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envpPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return run;
+    }
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.out = out.Text();
+    run.err = err.Text();
+    return run;
+}
+
+}  // namespace tool_test

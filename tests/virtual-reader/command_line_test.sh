@@ -1,0 +1,30 @@
+#!/bin/sh
+# tlx8-virtual's refusals of its command line and of a missing uhid: each one
+# line on standard error, with the exit code it documents.
+#   command_line_test.sh TLX8_VIRTUAL
+set -u
+program=$1
+failures=0
+
+# expect EXIT PATTERN ARGUMENTS...
+expect() {
+  expected=$1 pattern=$2
+  shift 2
+  err=$("$program" "$@" 2>&1 >/dev/null)
+  status=$?
+  lines=$(printf '%s\n' "$err" | wc -l)
+  if [ "$status" -ne "$expected" ] || [ "$lines" -ne 1 ] || ! printf '%s' "$err" | grep -Eq -- "$pattern"; then
+    echo "FAILED: tlx8-virtual $*: exit $status (not $expected), said: $err"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 2 "^tlx8-virtual: reader 'VR-1,colour=red': unknown 'colour'" 'VR-1,colour=red'
+expect 2 '^tlx8-virtual: two readers with the serial number VR-1$' VR-1 VR-1
+expect 2 '^tlx8-virtual: .*--bogus' --bogus
+expect 1 '^tlx8-virtual: /nonexistent/uhid is missing: load the kernel.s uhid module \(sudo modprobe uhid\)$' \
+  --uhid /nonexistent/uhid VR-1
+"$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit "$failures"

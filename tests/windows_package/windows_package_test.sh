@@ -1,0 +1,99 @@
+#!/bin/sh
+# The Windows zip as a user gets it: made by scripts/package-windows from this
+# build, unpacked into a clean folder of the Wine prefix's drive C:, and used
+# from there: the tool on the simulated and the real HID layer, and host
+# programs linked against its import libraries, for MinGW and for
+# Microsoft's linker.
+#
+# usage: windows_package_test.sh SOURCE_DIR BUILD_DIR WORK_DIR WINE_RUN WINE_PREFIX MINGW_CC
+set -eu
+source_dir=$1
+build_dir=$2
+work_dir=$3
+wine_run=$4
+wine_prefix=$5
+mingw_cc=$6
+
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+
+rm -rf "$work_dir"
+mkdir -p "$work_dir"
+zip_file=$("$source_dir/scripts/package-windows" --build-dir "$build_dir" --output "$work_dir" | tail -n 1)
+name=$(basename "$zip_file" .zip)
+
+expected="$name/
+$name/KorvoTLX8.dll
+$name/KorvoUsbHid.dll
+$name/README.md
+$name/WINDOWS.md
+$name/include/
+$name/include/tlx8.h
+$name/lib/
+$name/lib/KorvoTLX8.def
+$name/lib/KorvoTLX8.lib
+$name/lib/libKorvoTLX8.dll.a
+$name/sim/
+$name/sim/KorvoUsbHid.dll
+$name/tlx8.exe"
+[ -f "$source_dir/LICENSE" ] && expected="$expected
+$name/LICENSE"
+listed=$(unzip -Z1 "$zip_file" | sort)
+[ "$listed" = "$(printf '%s\n' "$expected" | sort)" ] || fail "the zip holds:
+$listed"
+
+# Nothing of the build tree beside it: a folder of its own on drive C:.
+"$wine_run"
+clean="$wine_prefix/drive_c/tlx8-package-test"
+rm -rf "$clean"
+mkdir -p "$clean"
+unzip -q "$zip_file" -d "$clean"
+folder="$clean/$name"
+cd "$folder"
+
+# Runs a program of the current folder; sets `out` and `code`. The output
+# goes through a file: a pipe would stay open, and be waited for, as long
+# as the wineserver that the run started lingers.
+run() {
+  code=0
+  "$wine_run" "$@" >"$work_dir/run.out" 2>&1 || code=$?
+  out=$(cat "$work_dir/run.out")
+}
+
+run tlx8.exe --sim list
+rows=$(printf '%s\n' "$out" | tr -d '\r' | grep -c -E '^[01] +TLX8-SIM-000[12] ' || true)
+[ "$code" -eq 0 ] && [ "$rows" -eq 2 ] || fail "tlx8.exe --sim list (exit $code):
+$out"
+
+version=${name#KorvoTLX8-}
+run tlx8.exe version
+[ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "Korvo TLX-8 Lib ver - ${version%-win32}" ] ||
+  fail "tlx8.exe version (exit $code): $out"
+
+# The HID layer beside the tool is the one for real readers: there is none.
+run tlx8.exe list
+[ "$code" -eq 12 ] || fail "tlx8.exe list without a reader exits $code, not 12:
+$out"
+
+# Host programs in a folder of their own, with the simulated HID layer put
+# beside the library in place of the real one.
+host="$clean/host"
+mkdir -p "$host"
+cp "$folder/KorvoTLX8.dll" "$folder/sim/KorvoUsbHid.dll" "$host/"
+
+"$mingw_cc" -std=c99 -Wall -Werror -I"$folder/include" "$source_dir/examples/host.c" \
+  "$folder/lib/libKorvoTLX8.dll.a" -o "$host/mingw_host.exe"
+cd "$host"
+KORVO_HID_SIM_READERS=PKG-1 run mingw_host.exe
+[ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "PKG-1: 5 byte frame" ] ||
+  fail "the MinGW host (exit $code): $out"
+
+clang --target=i686-pc-windows-msvc -ffreestanding -O1 -Wall -Werror -I"$folder/include" \
+  -c "$source_dir/tests/windows_package/msvc_host.c" -o "$work_dir/msvc_host.obj"
+lld-link /nologo /entry:start /subsystem:console /nodefaultlib /out:"$host/msvc_host.exe" \
+  "$work_dir/msvc_host.obj" "$folder/lib/KorvoTLX8.lib"
+KORVO_HID_SIM_READERS="PKG-1;PKG-2;PKG-3" run msvc_host.exe
+[ "$code" -eq 103 ] || fail "the host linked by lld-link against KorvoTLX8.lib exits $code, not 103: $out"
+
+[ "$failed" -eq 0 ] || exit 1
+echo "$(basename "$zip_file"): unpacked and used from a clean folder"

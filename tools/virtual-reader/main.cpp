@@ -1,0 +1,92 @@
+// tlx8-virtual: virtual Korvo TLX-8 readers made through the kernel's uhid
+// driver, so that hidraw, hidapi, the HID layer, the library and every host
+// program above them see attached readers.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "control_command.h"
+#include "event_loop.h"
+#include "reader_description.h"
+#include "reader_set.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kReaderHelp =
+    "\nREADER is SERIAL[,FIELD]..., the fields being any of:\n"
+    "  product=TEXT  the product text (uhid's device name; no commas)\n"
+    "  pid=HEX       the USB product id, default 0008\n"
+    "  vid=HEX       the USB vendor id, default 23e7\n"
+    "and at most one behaviour:\n"
+    "  loopback      each output report comes back as the next input report (the default)\n"
+    "  silent        never answers\n"
+    "  reply=HEX     answers each output report with these bytes, zero-padded to 64\n"
+    "  card=HEX      sends these bytes unasked, every 1000 ms or every=MS, as when a card is\n"
+    "                tapped; answers nothing\n"
+    "Example: tlx8-virtual VR-0001 'VR-0002,pid=0009,reply=02 4F 4B 03 00'\n"
+    "\nIt plugs the readers in one after the other, in the order given, so that their hidraw\n"
+    "nodes follow that order. Once every reader is plugged in it prints \"ready\"; each plug and unplug is a line\n"
+    "\"plugged SERIAL /dev/hidrawN\" or \"unplugged SERIAL\". Then it reads commands on standard\n"
+    "input, one a line:\n"
+    "  add READER      plug in a new reader\n"
+    "  unplug SERIAL   pull a reader out\n"
+    "  plug SERIAL     plug it in again\n"
+    "  list            one line per reader\n"
+    "  quit            unplug every reader and end\n"
+    "At the end of standard input the readers stay until the program is stopped; when it ends, by\n"
+    "quit or by a signal, the kernel removes its readers.\n"
+    "\nExit codes: 0 after quit, 1 when uhid cannot be used or a reader cannot be plugged in,\n"
+    "2 for a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Virtual Korvo TLX-8 readers through the kernel's uhid driver.", "tlx8-virtual"};
+    app.footer(kReaderHelp);
+    std::vector<std::string> readerTexts;
+    std::string uhidPath = tlx8_virtual::kDefaultUhidPath;
+    bool verbose = false;
+    app.add_option("READER", readerTexts, "The readers to plug in at the start");
+    app.add_option("--uhid", uhidPath, "The uhid device file")->capture_default_str();
+    app.add_flag("--verbose", verbose,
+                 "Also a line for each open and close of a reader and for each report it gets or sends");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
+        std::cerr << "tlx8-virtual: " << error.what() << " (see tlx8-virtual --help)" << std::endl;
+        return kExitUsage;
+    }
+
+    std::vector<tlx8_virtual::ReaderDescription> descriptions;
+    for (const std::string& text : readerTexts) {
+        tlx8_virtual::ReaderDescription description;
+        std::string error;
+        if (!tlx8_virtual::ParseReaderDescription(text, description, error)) {
+            std::cerr << "tlx8-virtual: " << error << std::endl;
+            return kExitUsage;
+        }
+        for (const tlx8_virtual::ReaderDescription& earlier : descriptions) {
+            if (earlier.serialNumber == description.serialNumber) {
+                std::cerr << "tlx8-virtual: two readers with the serial number " << description.serialNumber
+                          << std::endl;
+                return kExitUsage;
+            }
+        }
+        descriptions.push_back(description);
+    }
+
+    std::string error;
+    if (!tlx8_virtual::UhidDevice::CanOpen(uhidPath, error)) {
+        std::cerr << "tlx8-virtual: " << error << std::endl;
+        return kExitFailed;
+    }
+    tlx8_virtual::ReaderSet readers(uhidPath, std::cout, verbose);
+    return tlx8_virtual::RunEventLoop(readers, descriptions, STDIN_FILENO, std::cout, std::cerr);
+}

@@ -63,7 +63,8 @@
  *
  * Two builds of this layer have the same soname (on Windows, the same DLL
  * name): the default one, beside libKorvoTLX8, for real readers, and one
- * for simulated readers in the folder sim/ below it.
+ * for simulated readers in a folder below it: korvotlx8/sim/ on Linux,
+ * sim/ on Windows.
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with

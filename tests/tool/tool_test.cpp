@@ -144,6 +144,36 @@ TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
     EXPECT_EQ(listed[0]["product"], "Pro\x01" "duct");
 }
 
+// The exact text, which scripts may compare as it is: compact, one line,
+// members in the order shown in the README, past ASCII escaped.
+TEST(ToolJson, PrintsCompactLinesWithMembersInOrder) {
+    const auto simReader = [](int index) {
+        return R"({"index":)" + std::to_string(index) + R"(,"serial_number":"TLX8-SIM-000)" +
+               std::to_string(index + 1) +
+               R"j(","product":"Korvo TLX-8 MIFARE Reader (simulated)","port":"USB-HID","device_type":3})j";
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        Environment environment;
+        std::string expected;
+    } cases[] = {
+        {{"--sim", "--json", "list"}, {}, "[" + simReader(0) + "," + simReader(1) + "]"},
+        {{"--sim", "--json", "list"},
+         {{"KORVO_HID_SIM_READERS", "Q\"u\\o\x7f~,P\x01"}},
+         R"([{"index":0,"serial_number":"Q\"u\\o\u007f~","product":"P\u0001","port":"USB-HID","device_type":3}])"},
+        {{"--sim", "--json", "info", "TLX8-SIM-0002"}, {}, simReader(1)},
+        {{"--sim", "--json", "send", "--index", "1", "02", "48", "03", "7F"},
+         {},
+         R"({"index":1,"sent_bytes":4,"reply_bytes":4,"reply_hex":"02 48 03 7F","reply_text":".H.."})"},
+        {{"--sim", "--json", "version"}, {}, R"({"version":"Korvo TLX-8 Lib ver - )" TLX8_PROJECT_VERSION "\"}"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, 0) << Shown(run);
+        EXPECT_EQ(run.out, c.expected + "\n");
+    }
+}
+
 TEST(ToolList, NoReaderIsToldAndIsNoDevice) {
     const Environment none = {{"KORVO_HID_SIM_READERS", ""}};
     const ToolRun text = RunTool({"--sim", "list"}, none);

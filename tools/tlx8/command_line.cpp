@@ -70,8 +70,8 @@ std::string LibraryHelp() {
     const std::string build = TLX8_BUILD_LIBRARY_FOLDER "/";
     return "\nThe library is looked up relative to this program, in " +
            (install == build ? install : install + " or " + build) +
-           ",\nthe simulated HID layer in its folder sim/; the environment variables TLX8_LIBRARY and\n"
-           "TLX8_SIM_HID_LIBRARY name other files.\n";
+           ",\nthe simulated HID layer in " TLX8_SIM_HID_FILE " there. The environment\n"
+           "variables TLX8_LIBRARY and TLX8_SIM_HID_LIBRARY name other files.\n";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct LibraryPaths {
 // library folder relative to this program's own file: the install tree's
 // (lib/ beside bin/, or wherever the libraries were installed; on Windows
 // the program's own folder), then the build tree's; the simulated HID layer
-// is in its folder sim/.
+// is in its folder sim/ on Windows, korvotlx8/sim/ on Linux.
 LibraryPaths FindLibraries();
 
 }  // namespace tlx8_tool

@@ -45,14 +45,7 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
                 const std::vector<uint8_t>& reply) {
     const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
     if (context.json) {
-        std::cout << JsonObject()
-                         .Add("index", index)
-                         .Add("sent_bytes", static_cast<int64_t>(request.bytes.size()))
-                         .Add("reply_bytes", static_cast<int64_t>(reply.size()))
-                         .Add("reply_hex", HexText(reply))
-                         .Add("reply_text", text)
-                         .Text()
-                  << "\n";
+        std::cout << ReplyJson(index, request.bytes.size(), reply, text) << "\n";
         return;
     }
     std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "

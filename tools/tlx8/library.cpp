@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "library_paths.h"
+#include "trace_option.h"
 
 namespace tlx8_tool {
 namespace {
@@ -14,11 +15,12 @@ std::string LoadError(const std::string& path) {
 
 }  // namespace
 
-bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error) {
+bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& error) {
     const LibraryPaths paths = FindLibraries();
+    const std::string hidLayer = traced ? TracingHidLayer(simulated, paths) : simulated ? paths.simHidLayer : "";
     // Global, so that the library's need of libKorvoUsbHid.so.1 is met by it.
-    if (simulated && dlopen(paths.simHidLayer.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr) {
-        error = LoadError(paths.simHidLayer);
+    if (!hidLayer.empty() && dlopen(hidLayer.c_str(), RTLD_NOW | RTLD_GLOBAL) == nullptr) {
+        error = LoadError(hidLayer);
         return false;
     }
     // Both stay loaded until the tool exits.

@@ -13,8 +13,9 @@ std::vector<DeviceInfo> SimBackend::Enumerate(uint16_t vendorId) {
     return readers;
 }
 
-HidStatus SimBackend::Open(const DeviceInfo& /*device*/, std::unique_ptr<Connection>& connection) {
-    connection = std::make_unique<LoopbackConnection>();
+HidStatus SimBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection) {
+    const std::optional<SimCard> card = SimCardOf(device.path);
+    connection = card ? std::make_unique<LoopbackConnection>(*card) : std::make_unique<LoopbackConnection>();
     return KORVO_HID_OK;
 }
 

@@ -34,31 +34,62 @@ DeviceInfo Reader(size_t position, const std::string& serial, const std::string&
 
 }  // namespace
 
-std::vector<DeviceInfo> ParseSimReaders(const std::string& description) {
-    std::vector<DeviceInfo> readers;
+std::vector<SimReader> ParseSimReaderList(const std::string& description) {
+    std::vector<SimReader> readers;
     std::istringstream entries(description);
     std::string entry;
     while (std::getline(entries, entry, ';')) {
         std::istringstream fields(entry);
-        std::string serial, product, productIdText;
+        std::string serial, product, productIdText, cardText;
         std::getline(fields, serial, ',');
         std::getline(fields, product, ',');
-        std::getline(fields, productIdText);
+        std::getline(fields, productIdText, ',');
+        std::getline(fields, cardText);
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
-        readers.push_back(Reader(readers.size(), serial, product.empty() ? kDefaultProduct : product, productId));
+        std::optional<SimCard> card;
+        if (!cardText.empty() && !ParseSimCard(cardText, card.emplace())) continue;
+        const std::string shown = product.empty() ? kDefaultProduct : product;
+        readers.push_back({Reader(readers.size(), serial, shown, productId), std::move(card)});
     }
     return readers;
 }
 
-const std::vector<DeviceInfo>& SimReaders() {
-    static const std::vector<DeviceInfo> readers = [] {
+std::vector<DeviceInfo> ParseSimReaders(const std::string& description) {
+    std::vector<DeviceInfo> devices;
+    for (SimReader& reader : ParseSimReaderList(description)) devices.push_back(std::move(reader.device));
+    return devices;
+}
+
+namespace {
+
+const std::vector<SimReader>& ProcessReaders() {
+    static const std::vector<SimReader> readers = [] {
         const char* description = std::getenv("KORVO_HID_SIM_READERS");
-        if (description != nullptr) return ParseSimReaders(description);
-        return ParseSimReaders(std::string("TLX8-SIM-0001,") + kDefaultProduct + ";TLX8-SIM-0002," + kDefaultProduct);
+        if (description != nullptr) return ParseSimReaderList(description);
+        return ParseSimReaderList(std::string("TLX8-SIM-0001,") + kDefaultProduct + ";TLX8-SIM-0002," +
+                                  kDefaultProduct);
     }();
     return readers;
+}
+
+}  // namespace
+
+const std::vector<DeviceInfo>& SimReaders() {
+    static const std::vector<DeviceInfo> devices = [] {
+        std::vector<DeviceInfo> shown;
+        for (const SimReader& reader : ProcessReaders()) shown.push_back(reader.device);
+        return shown;
+    }();
+    return devices;
+}
+
+std::optional<SimCard> SimCardOf(const std::string& path) {
+    for (const SimReader& reader : ProcessReaders()) {
+        if (reader.device.path == path) return reader.card;
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvo_hid

@@ -5,41 +5,21 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tool_checks.h"
 #include "tool_process.h"
 
 namespace {
 
 using nlohmann::json;
+using tool_test::ExpectFailureLine;
+using tool_test::ParsedOutput;
+using tool_test::Shown;
 using tool_test::Environment;
 using tool_test::Lines;
 using tool_test::RunTool;
 using tool_test::ToolRun;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
-
-// Where a failure went wrong, for the test's own messages.
-std::string Shown(const ToolRun& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
-json ParsedOutput(const ToolRun& run) {
-    json parsed;
-    EXPECT_NO_THROW(parsed = json::parse(run.out)) << Shown(run);
-    return parsed;
-}
-
-// The runs that go wrong print one line about it (and at most a hint after).
-void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying) {
-    EXPECT_EQ(run.exitCode, exitCode) << Shown(run);
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_FALSE(lines.empty()) << Shown(run);
-    EXPECT_LE(lines.size(), 2u) << Shown(run);
-    EXPECT_EQ(lines[0].rfind("tlx8: ", 0), 0u) << Shown(run);
-    EXPECT_NE(lines[0].find(saying), std::string::npos) << "expected '" << saying << "' in\n" << Shown(run);
-    if (lines.size() == 2) {
-        EXPECT_EQ(lines[1].rfind("tlx8: hint: ", 0), 0u) << Shown(run);
-    }
-}
 
 bool RealReaderAttached() {
     std::error_code error;

@@ -118,16 +118,12 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
 
 int RunListen(const Context& context, const ListenRequest& request) {
     uint32_t index = 0;
-    const int32_t found = FindReader(context.library, request.serialNumber, request.index, index);
-    if (found != TLX8_OK) {
-        return ReportFailure(context, found, "serial number '" + PrintableText(*request.serialNumber, '?') + "'");
-    }
     uint32_t device = 0;
-    const int32_t opened = context.library.Open(&device, index);
-    if (opened != TLX8_OK) return ReportFailure(context, opened, "opening reader " + std::to_string(index));
+    int exitCode = 0;
+    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
 
     OpenReader reader(context.library, device);
-    const int exitCode = Listen(context, index, device, request);
+    exitCode = Listen(context, index, device, request);
     if (exitCode != kExitOk) return exitCode;
     const int32_t closed = reader.Close();
     if (closed != TLX8_OK) return ReportFailure(context, closed, "closing reader " + std::to_string(index));

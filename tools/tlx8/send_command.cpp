@@ -54,15 +54,10 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
 
 int RunSend(const Context& context, const SendRequest& request) {
     uint32_t index = 0;
-    const int32_t found = FindReader(context.library, request.serialNumber, request.index, index);
-    if (found != TLX8_OK) {
-        return ReportFailure(context, found, "serial number '" + PrintableText(*request.serialNumber, '?') + "'");
-    }
-    const std::string reader = "reader " + std::to_string(index);
-
     uint32_t device = 0;
-    const int32_t opened = context.library.Open(&device, index);
-    if (opened != TLX8_OK) return ReportFailure(context, opened, "opening " + reader);
+    int exitCode = 0;
+    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
+    const std::string reader = "reader " + std::to_string(index);
 
     std::vector<uint8_t> reply;
     std::string step;

@@ -80,7 +80,8 @@ TEST(ToolTrace, ShowsEveryCallOfASendWithTheBytesBothWays) {
     ASSERT_EQ(calls.size(), 6u) << Shown(run);
 
     // The device value is the HID layer's to choose; the rest is fixed.
-    const std::string opened = "HidUsbOpenDevice(flags=0, familyId=0x23E7, modelId=0x0000, index=1) -> KORVO_HID_OK device=";
+    const std::string opened =
+        "HidUsbOpenDevice(flags=0, familyId=0x23E7, modelId=0x0000, index=1) -> KORVO_HID_OK device=";
     ASSERT_EQ(calls[2].rfind(opened, 0), 0u) << calls[2];
     const std::string device = calls[2].substr(opened.size());
     std::string report = "02 41 42 03 00";

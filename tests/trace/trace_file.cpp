@@ -75,8 +75,8 @@ std::vector<std::string> TraceLinesAfter(size_t offset) {
 }
 
 bool ParseTracedCall(const std::string& line, TracedCall& call) {
-    static const std::regex form(
-        R"(^hid-trace [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\.[0-9]{6} t([1-9][0-9]*) (\w+\(.*\) -> .*) \(([0-9]+\.[0-9]{3}) ms\)$)");
+    static const std::regex form(R"(^hid-trace [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\.[0-9]{6} )"
+                                 R"(t([1-9][0-9]*) (\w+\(.*\) -> .*) \(([0-9]+\.[0-9]{3}) ms\)$)");
     std::smatch parts;
     if (!std::regex_match(line, parts, form)) return false;
     call.thread = static_cast<unsigned>(std::stoul(parts[1].str()));

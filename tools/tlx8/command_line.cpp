@@ -42,7 +42,9 @@ struct UncheckedWords {
 // The reader that `command` names with --serial or --index; a one-line error, or an empty text.
 std::string CheckReaderWords(const char* command, const UncheckedWords& words,
                              std::optional<std::string>& serialNumber) {
-    if (words.bySerial == words.byIndex) return std::string(command) + ": give the reader as either --serial or --index";
+    if (words.bySerial == words.byIndex) {
+        return std::string(command) + ": give the reader as either --serial or --index";
+    }
     if (words.serialNumber.size() >= TLX8_TEXT_LIMIT) return "--serial: the serial number is too long";
     if (words.bySerial) serialNumber = words.serialNumber;
     return "";

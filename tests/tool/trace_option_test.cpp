@@ -185,6 +185,11 @@ TEST(ToolTrace, AMissingTargetFailsEveryCallAndSaysWhyOnce) {
                                        "KORVO_HID_FAILED"});
 }
 
+TEST(ToolTrace, ATraceLayerThatCannotBeLoadedIsExitCodeOne) {
+    const ToolRun run = RunTool({"--sim", "--trace", "version"}, {{"TLX8_TRACE_HID_LIBRARY", "/nonexistent/trace.so"}});
+    tool_test::ExpectFailureLine(run, 1, "cannot load /nonexistent/trace.so");
+}
+
 TEST(ToolTrace, GoesToTheTraceFileWhenOneIsNamed) {
     const TempFile file;
     const ToolRun run = RunTool({"--sim", "--trace", "info", "TLX8-SIM-0001"}, {{"KORVO_HID_TRACE_FILE", file.path()}});

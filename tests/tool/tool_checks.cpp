@@ -10,12 +10,6 @@ std::string Shown(const ToolRun& run) {
     return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
 }
 
-nlohmann::json ParsedOutput(const ToolRun& run) {
-    nlohmann::json parsed;
-    EXPECT_NO_THROW(parsed = nlohmann::json::parse(run.out)) << Shown(run);
-    return parsed;
-}
-
 void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying) {
     EXPECT_EQ(run.exitCode, exitCode) << Shown(run);
     const std::vector<std::string> lines = Lines(run.err);

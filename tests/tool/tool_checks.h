@@ -2,8 +2,6 @@
 #ifndef TLX8_TESTS_TOOL_TOOL_CHECKS_H
 #define TLX8_TESTS_TOOL_TOOL_CHECKS_H
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "tool_process.h"
@@ -12,9 +10,6 @@ namespace tool_test {
 
 // Where a failure went wrong, for the tests' own messages.
 std::string Shown(const ToolRun& run);
-
-// The run's standard output as JSON; a test failure when it is not.
-nlohmann::json ParsedOutput(const ToolRun& run);
 
 // The runs that go wrong print one line about it (and at most a hint after).
 void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying);

@@ -12,7 +12,6 @@ namespace {
 
 using nlohmann::json;
 using tool_test::ExpectFailureLine;
-using tool_test::ParsedOutput;
 using tool_test::Shown;
 using tool_test::Environment;
 using tool_test::Lines;
@@ -20,6 +19,12 @@ using tool_test::RunTool;
 using tool_test::ToolRun;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
+
+json ParsedOutput(const ToolRun& run) {
+    json parsed;
+    EXPECT_NO_THROW(parsed = json::parse(run.out)) << Shown(run);
+    return parsed;
+}
 
 bool RealReaderAttached() {
     std::error_code error;

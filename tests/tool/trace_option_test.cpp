@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../trace/trace_file.h"
 #include "tool_checks.h"
 #include "tool_process.h"
+#include "trace_file.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #ifdef _WIN32
@@ -74,14 +73,51 @@ std::vector<std::string> TraceLinesAfter(size_t offset) {
     return lines;
 }
 
+namespace {
+
+bool Digits(const std::string& text, size_t from, size_t count) {
+    if (count == 0 || from + count > text.size()) return false;
+    for (size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
+// "HH:MM:SS.uuuuuu" at `from`.
+bool TimeOfDay(const std::string& text, size_t from) {
+    return Digits(text, from, 2) && text.compare(from + 2, 1, ":") == 0 && Digits(text, from + 3, 2) &&
+           text.compare(from + 5, 1, ":") == 0 && Digits(text, from + 6, 2) && text.compare(from + 8, 1, ".") == 0 &&
+           Digits(text, from + 9, 6);
+}
+
+}  // namespace
+
 bool ParseTracedCall(const std::string& line, TracedCall& call) {
-    static const std::regex form(R"(^hid-trace [0-2][0-9]:[0-5][0-9]:[0-6][0-9]\.[0-9]{6} )"
-                                 R"(t([1-9][0-9]*) (\w+\(.*\) -> .*) \(([0-9]+\.[0-9]{3}) ms\)$)");
-    std::smatch parts;
-    if (!std::regex_match(line, parts, form)) return false;
-    call.thread = static_cast<unsigned>(std::stoul(parts[1].str()));
-    call.call = parts[2].str();
-    call.milliseconds = std::stod(parts[3].str());
+    const std::string prefix = "hid-trace ";
+    const std::string suffix = " ms)";
+    if (line.rfind(prefix, 0) != 0 || !TimeOfDay(line, prefix.size())) return false;
+    size_t at = prefix.size() + 15;
+    if (line.compare(at, 2, " t") != 0) return false;
+    at += 2;
+    const size_t threadEnd = line.find(' ', at);
+    if (threadEnd == std::string::npos || !Digits(line, at, threadEnd - at) || line[at] == '0') return false;
+    const size_t durationStart = line.rfind(" (");
+    if (durationStart == std::string::npos || durationStart <= threadEnd || line.size() < suffix.size() ||
+        line.compare(line.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::string duration = line.substr(durationStart + 2, line.size() - suffix.size() - durationStart - 2);
+    const size_t point = duration.find('.');
+    if (point == std::string::npos || !Digits(duration, 0, point) || duration.size() != point + 4 ||
+        !Digits(duration, point + 1, 3)) {
+        return false;
+    }
+    const std::string text = line.substr(threadEnd + 1, durationStart - threadEnd - 1);
+    const size_t open = text.find('(');
+    if (open == std::string::npos || open == 0 || text.find(") -> ", open) == std::string::npos) return false;
+    call.thread = static_cast<unsigned>(std::stoul(line.substr(at, threadEnd - at)));
+    call.call = text;
+    call.milliseconds = std::stod(duration);
     return true;
 }
 

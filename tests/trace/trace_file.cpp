@@ -1,5 +1,7 @@
 #include "trace_file.h"
 
+#include "platform/shared_module.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +52,16 @@ void SetVariable(const char* name, const std::string& value) {
 #else
     setenv(name, value.c_str(), 1);
 #endif
+}
+
+std::string FromThisProgram(const std::string& relative) {
+    static const char anchor = 0;
+    const std::string own = korvo_platform::ModuleFileOf(&anchor);
+    std::string path = own.substr(0, own.find_last_of("/\\") + 1) + relative;
+#ifdef _WIN32
+    for (char& c : path) c = c == '/' ? '\\' : c;
+#endif
+    return path;
 }
 
 bool UseOwnTraceFile() {

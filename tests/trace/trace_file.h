@@ -14,6 +14,9 @@ namespace trace_test {
 // readers read them: through the C runtime.
 void SetVariable(const char* name, const std::string& value);
 
+// The path of `relative` (with '/' between folders) from this program's own folder.
+std::string FromThisProgram(const std::string& relative);
+
 // Sets KORVO_HID_TRACE_FILE to a file of this process's own in the
 // temporary folder, for a program to call before its first call into the
 // trace layer. The file is removed when the program ends.

@@ -24,28 +24,16 @@ using trace_test::TraceLinesAfter;
 
 constexpr uint16_t kFamily = 0x23E7;
 
+// The simulated readers' layer.
+std::string SimLayer() { return trace_test::FromThisProgram(TRACE_TEST_SIM_LAYER); }
+
 // Settings are read on the first call: made before any test runs.
 const bool kSettingsMade = [] {
     trace_test::UseOwnTraceFile();
     trace_test::SetVariable("KORVO_HID_SIM_READERS", "TRACE-1,Trace \"quoted\"\tone;TRACE-2,Other,0031");
-#ifdef TRACE_TEST_TARGET
-    trace_test::SetVariable("KORVO_HID_TRACE_TARGET", TRACE_TEST_TARGET);
-#endif
+    trace_test::SetVariable("KORVO_HID_TRACE_TARGET", SimLayer());
     return true;
 }();
-
-// The simulated layer the trace layer forwards to, called directly.
-std::string TargetPath() {
-#ifdef TRACE_TEST_TARGET
-    return TRACE_TEST_TARGET;
-#else
-    // The trace layer's default: the HID layer one folder above its own,
-    // which is this program's.
-    static const char anchor = 0;
-    const std::string own = korvo_platform::ModuleFileOf(&anchor);
-    return own.substr(0, own.find_last_of("/\\")) + "\\..\\KorvoUsbHid.dll";
-#endif
-}
 
 template <typename Function>
 void Bind(korvo_platform::ModuleHandle module, const char* name, Function& function) {
@@ -55,8 +43,8 @@ void Bind(korvo_platform::ModuleHandle module, const char* name, Function& funct
 
 HidOperations Direct() {
     std::string error;
-    const korvo_platform::ModuleHandle module = korvo_platform::LoadModule(TargetPath(), error);
-    EXPECT_NE(module, nullptr) << TargetPath() << ": " << error;
+    const korvo_platform::ModuleHandle module = korvo_platform::LoadModule(SimLayer(), error);
+    EXPECT_NE(module, nullptr) << SimLayer() << ": " << error;
     HidOperations hid;
     if (module == nullptr) return hid;
     Bind(module, "GetHidUsbDeviceCount", hid.count);

@@ -1,7 +1,10 @@
-// The trace layer with nothing to forward to: KORVO_HID_TRACE_TARGET (set by
-// the test's runner) names a file that is missing, is no HID layer, or leads
-// back to the trace layer. Every call fails as a HID layer fails, and the
-// trace says why once, in a line that holds TRACE_TEST_REASON.
+// Which HID layer the trace layer forwards to, one setting per run of this
+// program (its runner sets them, and picks the test with a filter):
+//   DefaultTarget     KORVO_HID_TRACE_TARGET unset: the layer of the same
+//                     name one folder above the trace layer's
+//   UnloadableTarget  KORVO_HID_TRACE_TARGET names a file that is missing,
+//                     is no HID layer, or leads back to the trace layer;
+//                     TRACE_TEST_REASON is what the one line of why says
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +13,34 @@
 #include <vector>
 
 #include "hid/KorvoUsbHid.h"
+#include "platform/shared_module.h"
 #include "trace_file.h"
 
 namespace {
 
 const bool kTraceFileSet = trace_test::UseOwnTraceFile();
+
+TEST(DefaultTarget, IsTheHidLayerOneFolderAboveTheTraceLayer) {
+    ASSERT_TRUE(kTraceFileSet);
+    ASSERT_EQ(std::getenv("KORVO_HID_TRACE_TARGET"), nullptr) << "the runner leaves KORVO_HID_TRACE_TARGET unset";
+    const int32_t traced = GetHidUsbDeviceCount(0x23E7, 0);
+
+    // The same layer, loaded directly by this program.
+    const std::string path = trace_test::FromThisProgram(TRACE_TEST_DEFAULT_TARGET);
+    std::string error;
+    const korvo_platform::ModuleHandle module = korvo_platform::LoadModule(path, error);
+    ASSERT_NE(module, nullptr) << path << ": " << error;
+    const auto count = reinterpret_cast<decltype(&GetHidUsbDeviceCount)>(
+        korvo_platform::ModuleFunction(module, "GetHidUsbDeviceCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(traced, count(0x23E7, 0));
+
+    // Forwarded, not refused: the one line is the call.
+    const std::vector<std::string> lines = trace_test::TraceLinesAfter(0);
+    EXPECT_EQ(trace_test::Calls(lines), std::vector<std::string>{"GetHidUsbDeviceCount(familyId=0x23E7, "
+                                                                 "modelId=0x0000) -> " + std::to_string(traced)});
+    EXPECT_EQ(lines.size(), 1u);
+}
 
 TEST(UnloadableTarget, EveryCallFailsAndTheTraceSaysWhyOnce) {
     ASSERT_TRUE(kTraceFileSet);

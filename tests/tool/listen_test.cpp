@@ -1,9 +1,9 @@
 // tlx8 listen, end to end: frames that a simulated reader sends unasked, as
-// when a card is presented, and each way listening ends.
+// when a card is presented, and each way listening ends. (Its JSON lines are
+// tested with the tool's other JSON, in tool_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,6 @@
 
 namespace {
 
-using nlohmann::json;
 using tool_test::Environment;
 using tool_test::ExpectFailureLine;
 using tool_test::Lines;
@@ -38,22 +37,6 @@ TEST(ToolListen, PrintsEachFrameOfThePresentedCard) {
                                                "Frame 3, " + kCardLine};
     EXPECT_EQ(Lines(run.out), expected);
     EXPECT_EQ(run.err, "");
-}
-
-TEST(ToolListen, JsonIsOneObjectPerLine) {
-    const ToolRun run = RunTool({"--sim", "listen", "--index", "1", "--count", "2", "--json"}, kReaders);
-    ASSERT_EQ(run.exitCode, 0) << Shown(run);
-    const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 2u) << Shown(run);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        json frame;
-        ASSERT_NO_THROW(frame = json::parse(lines[i])) << lines[i];
-        EXPECT_EQ(frame, json({{"index", 1},
-                               {"number", i + 1},
-                               {"frame_bytes", 7},
-                               {"frame_hex", "02 43 41 52 44 03 0A"},
-                               {"frame_text", ".CARD.."}}));
-    }
 }
 
 struct EndingCase {

@@ -305,4 +305,21 @@ TEST(ToolHelp, DocumentsEveryExitCode) {
     }
 }
 
+TEST(ToolListenJson, IsOneObjectPerFrameLine) {
+    const Environment card = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,0243415244030A@20"}};
+    const ToolRun run = RunTool({"--sim", "listen", "--index", "1", "--count", "2", "--json"}, card);
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << Shown(run);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        json frame;
+        ASSERT_NO_THROW(frame = json::parse(lines[i])) << lines[i];
+        EXPECT_EQ(frame, json({{"index", 1},
+                               {"number", i + 1},
+                               {"frame_bytes", 7},
+                               {"frame_hex", "02 43 41 52 44 03 0A"},
+                               {"frame_text", ".CARD.."}}));
+    }
+}
+
 }  // namespace

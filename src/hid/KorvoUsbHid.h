@@ -61,10 +61,12 @@
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
  *
- * Two builds of this layer have the same soname (on Windows, the same DLL
- * name): the default one, beside libKorvoTLX8, for real readers, and one
- * for simulated readers in a folder below it: korvotlx8/sim/ on Linux,
- * sim/ on Windows.
+ * Three builds of this layer have the same soname (on Windows, the same
+ * DLL name): the default one, beside libKorvoTLX8, for real readers; one
+ * for simulated readers in a folder below it (korvotlx8/sim/ on Linux,
+ * sim/ on Windows); and one in korvotlx8/trace/ (trace/ on Windows) that
+ * forwards every call unchanged to another HID layer and writes one line
+ * about it (docs/tracing.md).
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with
@@ -129,7 +131,9 @@
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
  *     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
- *     readers separated by ';', each "SERIAL[,PRODUCT[,PID]]", PID in hex.
+ *     readers separated by ';', each "SERIAL[,PRODUCT[,PID[,CARD]]]", PID
+ *     in hex; an empty PRODUCT or PID takes the default. An entry that
+ *     cannot be read is left out.
  *   - The set is read once, when the process first asks: the list is built
  *     once and never walked again.
  *   - Each open value has its own loopback: every report written comes back
@@ -137,6 +141,13 @@
  *     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
  *     reports unread waits the same way. Closing ends a read under way at
  *     once.
+ *   - CARD, "HEX@MS", holds a card to the reader: a frame of 1 to 64 bytes
+ *     as pairs of hex digits, and an interval of 1 to 3600000 ms, as in
+ *     "DOOR-1,Door,,0243415244030A@500". The reader then sends the frame
+ *     unasked, as a real one does when a card is tapped: an input report
+ *     of the frame and zeros, MS after each open and every MS after that.
+ *     Reports written still come back first. Up to 16 presentations wait
+ *     for a read; older ones are dropped.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tool_checks.h"
 #include "tool_process.h"
 
 namespace {
 
 using nlohmann::json;
+using tool_test::ExpectFailureLine;
+using tool_test::Shown;
 using tool_test::Environment;
 using tool_test::Lines;
 using tool_test::RunTool;
@@ -17,28 +20,10 @@ using tool_test::ToolRun;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
 
-// Where a failure went wrong, for the test's own messages.
-std::string Shown(const ToolRun& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 json ParsedOutput(const ToolRun& run) {
     json parsed;
     EXPECT_NO_THROW(parsed = json::parse(run.out)) << Shown(run);
     return parsed;
-}
-
-// The runs that go wrong print one line about it (and at most a hint after).
-void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying) {
-    EXPECT_EQ(run.exitCode, exitCode) << Shown(run);
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_FALSE(lines.empty()) << Shown(run);
-    EXPECT_LE(lines.size(), 2u) << Shown(run);
-    EXPECT_EQ(lines[0].rfind("tlx8: ", 0), 0u) << Shown(run);
-    EXPECT_NE(lines[0].find(saying), std::string::npos) << "expected '" << saying << "' in\n" << Shown(run);
-    if (lines.size() == 2) {
-        EXPECT_EQ(lines[1].rfind("tlx8: hint: ", 0), 0u) << Shown(run);
-    }
 }
 
 // Read from Linux's sysfs; under Wine too, which shows the host's root as
@@ -425,6 +410,23 @@ TEST(ToolHelp, DocumentsEveryExitCode) {
             found = found || (start != std::string::npos && line.compare(start, entry.size(), entry) == 0);
         }
         EXPECT_TRUE(found) << "exit code " << code << " (" << meaning << ") not in\n" << run.out;
+    }
+}
+
+TEST(ToolListenJson, IsOneObjectPerFrameLine) {
+    const Environment card = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,0243415244030A@20"}};
+    const ToolRun run = RunTool({"--sim", "listen", "--index", "1", "--count", "2", "--json"}, card);
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << Shown(run);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        json frame;
+        ASSERT_NO_THROW(frame = json::parse(lines[i])) << lines[i];
+        EXPECT_EQ(frame, json({{"index", 1},
+                               {"number", i + 1},
+                               {"frame_bytes", 7},
+                               {"frame_hex", "02 43 41 52 44 03 0A"},
+                               {"frame_text", ".CARD.."}}));
     }
 }
 

@@ -57,6 +57,15 @@ std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_
                  {"reply_text", JsonText(replyText)}});
 }
 
+std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame,
+                      const std::string& frameText) {
+    return Line({{"index", index},
+                 {"number", number},
+                 {"frame_bytes", frame.size()},
+                 {"frame_hex", HexText(frame)},
+                 {"frame_text", JsonText(frameText)}});
+}
+
 std::string VersionJson(const std::string& version) { return Line({{"version", JsonText(version)}}); }
 
 }  // namespace tlx8_tool

@@ -18,6 +18,9 @@ std::string ReaderListJson(const std::vector<ReaderInfo>& readers);
 // {"index":..,"sent_bytes":..,"reply_bytes":..,"reply_hex":..,"reply_text":..}
 std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
                       const std::string& replyText);
+// {"index":..,"number":..,"frame_bytes":..,"frame_hex":..,"frame_text":..}
+std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame,
+                      const std::string& frameText);
 // {"version":..}
 std::string VersionJson(const std::string& version);
 

@@ -44,6 +44,8 @@ const char* AccessDeniedHint() {
            "FILES in man tlx8) and plug the reader in again";
 }
 
+void SetEnvironment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
 void HoldClosedStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

@@ -40,16 +40,17 @@ std::vector<SimReader> ParseSimReaderList(const std::string& description) {
     std::string entry;
     while (std::getline(entries, entry, ';')) {
         std::istringstream fields(entry);
-        std::string serial, product, productIdText, cardText;
+        std::string serial, product, productIdText;
         std::getline(fields, serial, ',');
         std::getline(fields, product, ',');
         std::getline(fields, productIdText, ',');
-        std::getline(fields, cardText);
+        std::vector<std::string> cardFields;
+        for (std::string field; std::getline(fields, field, ',');) cardFields.push_back(field);
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
         std::optional<SimCard> card;
-        if (!cardText.empty() && !ParseSimCard(cardText, card.emplace())) continue;
+        if (!ParseSimCard(cardFields, card)) continue;
         const std::string shown = product.empty() ? kDefaultProduct : product;
         readers.push_back({Reader(readers.size(), serial, shown, productId), std::move(card)});
     }

@@ -25,9 +25,9 @@ struct SimReader {
 };
 
 // Parses a reader list: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID[,CARD]]]" with PID in hexadecimal and CARD as
-// ParseSimCard takes it. An empty text describes no readers. Entries with
-// an empty serial number, a bad PID or a bad CARD are skipped.
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" with PID in hexadecimal and
+// the card as ParseSimCard takes it. An empty text describes no readers.
+// Entries with an empty serial number, a bad PID or a bad card are skipped.
 std::vector<SimReader> ParseSimReaderList(const std::string& description);
 // The same readers as enumeration shows them.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,59 +20,70 @@ using korvo_hid::SimCard;
 using std::chrono::milliseconds;
 
 struct CardCase {
-    const char* text;
+    std::vector<std::string> fields;
     bool accepted;
-    std::vector<uint8_t> frame;
+    std::vector<uint8_t> frame;  // empty: no card
     uint32_t intervalMs;
 };
 
 TEST(SimCard, ParsesTheFrameAndTheInterval) {
     const std::string longest(128, 'A');  // 64 bytes, the whole report
     const CardCase cases[] = {
-        {"0243030A@500", true, {0x02, 0x43, 0x03, 0x0A}, 500},
-        {"ff@1", true, {0xFF}, 1},
-        {"00@3600000", true, {0x00}, 3600000},
-        {"00@3600001", false, {}, 0},
-        {"00@0", false, {}, 0},
-        {"00@", false, {}, 0},
-        {"00@+5", false, {}, 0},
-        {"00@5ms", false, {}, 0},
-        {"00@99999999999", false, {}, 0},
-        {"@5", false, {}, 0},
-        {"024@5", false, {}, 0},
-        {"02 43@5", false, {}, 0},
-        {"0G@5", false, {}, 0},
-        {"0243", false, {}, 0},
-        {"02@5@6", false, {}, 0},
+        {{}, true, {}, 0},
+        {{"card=0243030A", "every=500"}, true, {0x02, 0x43, 0x03, 0x0A}, 500},
+        {{"every=500", "card=02 43 03 0A"}, true, {0x02, 0x43, 0x03, 0x0A}, 500},
+        {{"card=ff"}, true, {0xFF}, korvo_hid::kDefaultSimCardIntervalMs},
+        {{"card=00", "every=1"}, true, {0x00}, 1},
+        {{"card=00", "every=86400000"}, true, {0x00}, 86400000},
+        {{"card=" + longest}, true, std::vector<uint8_t>(64, 0xAA), korvo_hid::kDefaultSimCardIntervalMs},
+        {{"card=" + longest + "AA"}, false, {}, 0},  // 65 bytes do not fit in a report
+        {{"card=00", "every=86400001"}, false, {}, 0},
+        {{"card=00", "every=0"}, false, {}, 0},
+        {{"card=00", "every="}, false, {}, 0},
+        {{"card=00", "every=+5"}, false, {}, 0},
+        {{"card=00", "every=5ms"}, false, {}, 0},
+        {{"card=00", "every=99999999999"}, false, {}, 0},
+        {{"every=5"}, false, {}, 0},
+        {{"card="}, false, {}, 0},
+        {{"card=024"}, false, {}, 0},
+        {{"card=0 24"}, false, {}, 0},
+        {{"card=0G"}, false, {}, 0},
+        {{"card=02", "card=03"}, false, {}, 0},
+        {{"card=02", "every=5", "every=6"}, false, {}, 0},
+        {{"card=02", "silent"}, false, {}, 0},
+        {{"0243"}, false, {}, 0},
     };
     for (const CardCase& c : cases) {
-        SimCard card;
-        EXPECT_EQ(korvo_hid::ParseSimCard(c.text, card), c.accepted) << c.text;
+        std::string shown;
+        for (const std::string& field : c.fields) shown += "[" + field + "]";
+        std::optional<SimCard> card = SimCard{{0x99}, 7};
+        EXPECT_EQ(korvo_hid::ParseSimCard(c.fields, card), c.accepted) << shown;
         if (!c.accepted) continue;
-        EXPECT_EQ(card.frame, c.frame) << c.text;
-        EXPECT_EQ(card.intervalMs, c.intervalMs) << c.text;
+        ASSERT_EQ(card.has_value(), !c.frame.empty()) << shown;
+        if (!card) continue;
+        EXPECT_EQ(card->frame, c.frame) << shown;
+        EXPECT_EQ(card->intervalMs, c.intervalMs) << shown;
     }
-    SimCard card;
-    EXPECT_TRUE(korvo_hid::ParseSimCard(longest + "@10", card));
-    EXPECT_EQ(card.frame, std::vector<uint8_t>(64, 0xAA));
-    EXPECT_FALSE(korvo_hid::ParseSimCard(longest + "AA@10", card)) << "65 bytes do not fit in a report";
 }
 
-TEST(SimCard, IsTheFourthFieldOfAReaderDescription) {
-    const auto readers =
-        korvo_hid::ParseSimReaderList("PLAIN;DOOR,Door,,0203@25;GATE,Gate,0031,0403@7;BAD,x,,02@0;ODD,y,0008,zz");
+TEST(SimCard, FollowsTheProductIdInAReaderDescription) {
+    const std::string list =
+        "PLAIN;DOOR,Door,,card=0203,every=25;GATE,Gate,0031,card=04 03;BAD,x,,card=02,every=0;ODD,y,0008,every=5";
+    const auto readers = korvo_hid::ParseSimReaderList(list);
     ASSERT_EQ(readers.size(), 3u);
     EXPECT_FALSE(readers[0].card);
     ASSERT_TRUE(readers[1].card);
     EXPECT_EQ(readers[1].device.serialNumber, L"DOOR");
+    EXPECT_EQ(readers[1].device.product, L"Door");
     EXPECT_EQ(readers[1].device.productId, korvo_hid::kSimDefaultProductId);
     EXPECT_EQ(readers[1].card->frame, (std::vector<uint8_t>{0x02, 0x03}));
     EXPECT_EQ(readers[1].card->intervalMs, 25u);
     ASSERT_TRUE(readers[2].card);
     EXPECT_EQ(readers[2].device.productId, 0x0031);
-    EXPECT_EQ(readers[2].card->intervalMs, 7u);
+    EXPECT_EQ(readers[2].card->frame, (std::vector<uint8_t>{0x04, 0x03}));
+    EXPECT_EQ(readers[2].card->intervalMs, korvo_hid::kDefaultSimCardIntervalMs);
     // The list as enumeration shows it is the same readers.
-    const auto devices = korvo_hid::ParseSimReaders("PLAIN;DOOR,Door,,0203@25;GATE,Gate,0031,0403@7;BAD,x,,02@0");
+    const auto devices = korvo_hid::ParseSimReaders(list);
     ASSERT_EQ(devices.size(), 3u);
     EXPECT_EQ(devices[2].path, readers[2].device.path);
 }

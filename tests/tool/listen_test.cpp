@@ -20,7 +20,7 @@ using tool_test::Shown;
 using tool_test::ToolRun;
 
 // A reader with no card, then one that is shown a card every 20 ms.
-const Environment kReaders = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,0243415244030A@20"}};
+const Environment kReaders = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,card=0243415244030A,every=20"}};
 const std::string kCardLine = "7 bytes: 02 43 41 52 44 03 0A  |.CARD..|";
 
 Environment Failing(const std::string& script) {

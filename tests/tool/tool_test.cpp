@@ -414,7 +414,7 @@ TEST(ToolHelp, DocumentsEveryExitCode) {
 }
 
 TEST(ToolListenJson, IsOneObjectPerFrameLine) {
-    const Environment card = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,0243415244030A@20"}};
+    const Environment card = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,card=0243415244030A,every=20"}};
     const ToolRun run = RunTool({"--sim", "listen", "--index", "1", "--count", "2", "--json"}, card);
     ASSERT_EQ(run.exitCode, 0) << Shown(run);
     const std::vector<std::string> lines = Lines(run.out);

@@ -131,7 +131,7 @@ TEST_P(ToolTraceChangesNothing, TracedRunGivesTheUntracedResults) {
 Environment Failing(const std::string& script) {
     return {{"KORVO_HID_FAIL", script},
             {"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH},
-            {"KORVO_HID_SIM_READERS", "CARD-1,,,0241420300@10"}};
+            {"KORVO_HID_SIM_READERS", "CARD-1,,,card=0241420300,every=10"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(

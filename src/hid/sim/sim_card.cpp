@@ -8,9 +8,21 @@
 namespace korvo_hid {
 namespace {
 
-bool ParseFrame(const std::string& digits, std::vector<uint8_t>& frame) {
+bool ParseFrame(const std::string& text, std::vector<uint8_t>& frame) {
+    std::string digits = text;
+    digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
     if (digits.empty() || digits.size() % 2 != 0 || digits.size() / 2 > kMaxReportLength) return false;
     if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
+    // Pairs only: a space may not split one.
+    size_t digitsSoFar = 0;
+    for (const char c : text) {
+        if (c != ' ') {
+            ++digitsSoFar;
+        } else if (digitsSoFar % 2 != 0) {
+            return false;
+        }
+    }
+    frame.clear();
     for (size_t i = 0; i < digits.size(); i += 2) {
         frame.push_back(static_cast<uint8_t>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16)));
     }
@@ -19,7 +31,7 @@ bool ParseFrame(const std::string& digits, std::vector<uint8_t>& frame) {
 
 bool ParseInterval(const std::string& digits, uint32_t& intervalMs) {
     // Digits only, and few enough that the value cannot overflow.
-    if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
         return false;
     }
     const unsigned long value = std::strtoul(digits.c_str(), nullptr, 10);
@@ -30,14 +42,25 @@ bool ParseInterval(const std::string& digits, uint32_t& intervalMs) {
 
 }  // namespace
 
-bool ParseSimCard(const std::string& text, SimCard& card) {
-    const size_t at = text.find('@');
-    if (at == std::string::npos) return false;
+bool ParseSimCard(const std::vector<std::string>& fields, std::optional<SimCard>& card) {
     SimCard parsed;
-    if (!ParseFrame(text.substr(0, at), parsed.frame) || !ParseInterval(text.substr(at + 1), parsed.intervalMs)) {
-        return false;
+    bool frameGiven = false;
+    bool intervalGiven = false;
+    for (const std::string& field : fields) {
+        if (field.rfind("card=", 0) == 0 && !frameGiven) {
+            if (!ParseFrame(field.substr(5), parsed.frame)) return false;
+            frameGiven = true;
+        } else if (field.rfind("every=", 0) == 0 && !intervalGiven) {
+            if (!ParseInterval(field.substr(6), parsed.intervalMs)) return false;
+            intervalGiven = true;
+        } else {
+            return false;
+        }
     }
-    card = std::move(parsed);
+    // An interval without a card describes nothing.
+    if (intervalGiven && !frameGiven) return false;
+    card.reset();
+    if (frameGiven) card = std::move(parsed);
     return true;
 }
 

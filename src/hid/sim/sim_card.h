@@ -6,22 +6,29 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvo_hid {
 
-// The longest interval a description may give: one hour.
-constexpr uint32_t kMaxSimCardIntervalMs = 3600000;
+// The interval of a card whose description gives none, and the longest one
+// a description may give (a day), as for tlx8-virtual's card readers.
+constexpr uint32_t kDefaultSimCardIntervalMs = 1000;
+constexpr uint32_t kMaxSimCardIntervalMs = 86400000;
 
 struct SimCard {
-    std::vector<uint8_t> frame;  // 1 to 64 bytes; the report is padded with zeros
-    uint32_t intervalMs = 0;     // 1 to kMaxSimCardIntervalMs
+    std::vector<uint8_t> frame;                     // 1 to 64 bytes; the report is padded with zeros
+    uint32_t intervalMs = kDefaultSimCardIntervalMs;  // 1 to kMaxSimCardIntervalMs
 };
 
-// Parses "HEX@MS": the frame as pairs of hex digits, then the interval in
-// decimal milliseconds, as in "02434152440300@500". False for anything else.
-bool ParseSimCard(const std::string& text, SimCard& card);
+// Parses the fields of a reader's description that describe its card, in
+// tlx8-virtual's words: "card=HEX", the frame as pairs of hex digits, with
+// or without spaces between them, and optionally "every=MS", the interval
+// in decimal milliseconds, in either order, each once, as in
+// {"card=02 43 41 52 44 03 00", "every=500"}. No fields: no card. False for
+// anything else.
+bool ParseSimCard(const std::vector<std::string>& fields, std::optional<SimCard>& card);
 
 // The presentations of a card to one open connection: the first one
 // interval after the open, then one each interval. Those that no read has

@@ -54,20 +54,24 @@ std::vector<SimReader> ParseSimReaderList(const std::string& description) {
     std::string entry;
     while (std::getline(entries, entry, ';')) {
         std::istringstream fields(entry);
-        std::string serial, product, productIdText, cardText;
+        std::string serial, product, productIdText;
         std::getline(fields, serial, ',');
         std::getline(fields, product, ',');
         // The rest of the entry, line ends and all (a getline would stop at
-        // the first '\n'): the PID, then the card after the next ','.
+        // the first '\n'): the PID, then the card's fields after the next ','.
         const std::string rest(std::istreambuf_iterator<char>(fields), std::istreambuf_iterator<char>{});
         const size_t comma = rest.find(',');
         productIdText = rest.substr(0, comma);
-        if (comma != std::string::npos) cardText = rest.substr(comma + 1);
+        std::vector<std::string> cardFields;
+        if (comma != std::string::npos) {
+            std::istringstream cardText(rest.substr(comma + 1));
+            for (std::string field; std::getline(cardText, field, ',');) cardFields.push_back(field);
+        }
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
         if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
         std::optional<SimCard> card;
-        if (!cardText.empty() && !ParseSimCard(cardText, card.emplace())) continue;
+        if (!ParseSimCard(cardFields, card)) continue;
         const std::string shown = product.empty() ? kDefaultProduct : product;
         readers.push_back({Reader(serial, shown, productId), std::move(card)});
     }

@@ -25,9 +25,10 @@ struct SimReader {
 };
 
 // Parses a reader list: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID[,CARD]]]" with PID in hexadecimal (hex digits, after
-// an optional 0x, up to FFFF) and CARD as ParseSimCard takes it. An empty text describes no readers. Entries with
-// an empty serial number, a bad PID or a bad CARD are skipped.
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" with PID in hexadecimal (hex
+// digits, after an optional 0x, up to FFFF) and the card as ParseSimCard
+// takes it. An empty text describes no readers. Entries with an empty serial
+// number, a bad PID or a bad card are skipped.
 std::vector<SimReader> ParseSimReaderList(const std::string& description);
 // The same readers as enumeration shows them.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);

@@ -61,9 +61,12 @@
  *   10 KORVO_HID_BUFFER_TOO_SMALL   a text did not fit (it is cut)         7
  *   11 KORVO_HID_TOO_MANY_OPEN      no room to open another device         8
  *
- * Two builds of this layer have the same soname (on Windows, the same DLL
- * name): the default one, beside libKorvoTLX8, for real readers, and one
- * for simulated readers in the folder sim/ below it.
+ * Three builds of this layer have the same soname (on Windows, the same
+ * DLL name): the default one, beside libKorvoTLX8, for real readers; one
+ * for simulated readers in a folder below it (korvotlx8/sim/ on Linux,
+ * sim/ on Windows); and one in korvotlx8/trace/ (trace/ on Windows) that
+ * forwards every call unchanged to another HID layer and writes one line
+ * about it (docs/tracing.md).
  *
  * Real readers (hidapi on Linux's hidraw):
  *   - Every HID interface of the vendor counts as a device: a reader with
@@ -128,7 +131,10 @@
  * Simulated readers (no hardware):
  *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
  *     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
- *     readers separated by ';', each "SERIAL[,PRODUCT[,PID]]", PID in hex.
+ *     readers separated by ';', each
+ *     "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", PID in hex; an empty
+ *     PRODUCT or PID takes the default. An entry that cannot be read is
+ *     left out.
  *   - The set is read once, when the process first asks: the list is built
  *     once and never walked again.
  *   - Each open value has its own loopback: every report written comes back
@@ -136,6 +142,14 @@
  *     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
  *     reports unread waits the same way. Closing ends a read under way at
  *     once.
+ *   - card=HEX holds a card to the reader, in tlx8-virtual's words: a frame
+ *     of 1 to 64 bytes as pairs of hex digits (spaces between pairs
+ *     allowed), sent every 1000 ms or every=MS (1 ms to 24 h), as in
+ *     "DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=500". The reader sends
+ *     the frame unasked, as a real one does when a card is tapped: an input
+ *     report of the frame and zeros, one interval after each open and each
+ *     interval after that. Reports written still come back first. Up to 16
+ *     presentations wait for a read; older ones are dropped.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "tlx8/bytes_text.h"
+#include "common/bytes_text.h"
 
 namespace {
 

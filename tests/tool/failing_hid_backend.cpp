@@ -1,7 +1,9 @@
 // A HID backend for the tool's tests: the simulated readers, except that the
 // operations named in KORVO_HID_FAIL fail with the statuses given there, as
-// in "open=4" or "write=8,read=6". It lets the tests reach every failure a
-// real reader can have.
+// in "open=4" or "write=8,read=6". With "ok_reads=N" the first N reads of the
+// process still succeed, as when a reader is unplugged in the middle of a run.
+// It lets the tests reach every failure a real reader can have.
+#include <atomic>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@ struct Failures {
     HidStatus open = KORVO_HID_OK;
     HidStatus write = KORVO_HID_OK;
     HidStatus read = KORVO_HID_OK;
+    unsigned long okReads = 0;
 };
 
 const Failures& ScriptedFailures() {
@@ -27,10 +30,12 @@ const Failures& ScriptedFailures() {
             const size_t equals = item.find('=');
             if (equals == std::string::npos) continue;
             const std::string operation = item.substr(0, equals);
-            const auto status = static_cast<HidStatus>(std::strtoul(item.c_str() + equals + 1, nullptr, 10));
+            const unsigned long value = std::strtoul(item.c_str() + equals + 1, nullptr, 10);
+            const auto status = static_cast<HidStatus>(value);
             if (operation == "open") parsed.open = status;
             if (operation == "write") parsed.write = status;
             if (operation == "read") parsed.read = status;
+            if (operation == "ok_reads") parsed.okReads = value;
         }
         return parsed;
     }();
@@ -48,7 +53,10 @@ public:
     }
 
     HidStatus Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) override {
-        if (ScriptedFailures().read != KORVO_HID_OK) return ScriptedFailures().read;
+        static std::atomic<unsigned long> reads{0};
+        if (ScriptedFailures().read != KORVO_HID_OK && reads++ >= ScriptedFailures().okReads) {
+            return ScriptedFailures().read;
+        }
         return loopback_->Read(buffer, length, timeoutMs, received);
     }
 

@@ -26,6 +26,19 @@ enum class Output { Captured, Full, Closed };
 ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment = {},
                 Output output = Output::Captured);
 
+// Runs the tool until its output holds `awaited`, then sends it `signal`
+// and waits for it to end. A tool that never prints `awaited` is killed
+// after a minute; its exit code is then -1.
+ToolRun RunToolUntilSignalled(const std::vector<std::string>& arguments, const Environment& environment,
+                              const std::string& awaited, int signal);
+
+// Runs the tool until its output holds `awaited`, then sends it `signal`
+// and waits for it to end. A tool that never prints `awaited` is killed
+// after a minute; its exit code is then -1. Not on Windows, which has no
+// signals to send.
+ToolRun RunToolUntilSignalled(const std::vector<std::string>& arguments, const Environment& environment,
+                              const std::string& awaited, int signal);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

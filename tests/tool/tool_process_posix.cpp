@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "child_environment.h"
 
@@ -52,9 +55,10 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment, Output output) {
+// Starts the tool with its output going to `out` (or as `output` says) and
+// `err`; false when it cannot be started.
+bool Start(const std::vector<std::string>& arguments, const Environment& environment, Output output,
+           const Capture& out, const Capture& err, pid_t& pid) {
     std::vector<std::string> argv = {TLX8_TOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> inherited;
@@ -62,11 +66,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
     std::vector<std::string> envp = ChildEnvironment(inherited, environment);
     std::vector<char*> argvPointers = Pointers(argv);
     std::vector<char*> envpPointers = Pointers(envp);
-
-    Capture out;
-    Capture err;
-    ToolRun run;
-    if (out.fd() < 0 || err.fd() < 0) return run;
+    if (out.fd() < 0 || err.fd() < 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -76,11 +76,14 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
         case Output::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.fd(), 2);
-    pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envpPointers.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
+    return spawned == 0;
+}
 
+// Waits for the tool to end and collects what it printed.
+ToolRun Finish(pid_t pid, const Capture& out, const Capture& err) {
+    ToolRun run;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return run;
@@ -89,6 +92,32 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
     run.out = out.Text();
     run.err = err.Text();
     return run;
+}
+
+}  // namespace
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment, Output output) {
+    Capture out;
+    Capture err;
+    pid_t pid = 0;
+    if (!Start(arguments, environment, output, out, err, pid)) return ToolRun{};
+    return Finish(pid, out, err);
+}
+
+ToolRun RunToolUntilSignalled(const std::vector<std::string>& arguments, const Environment& environment,
+                              const std::string& awaited, int signal) {
+    Capture out;
+    Capture err;
+    pid_t pid = 0;
+    if (!Start(arguments, environment, Output::Captured, out, err, pid)) return ToolRun{};
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < giveUp) {
+        seen = out.Text().find(awaited) != std::string::npos;
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, seen ? signal : SIGKILL);
+    return Finish(pid, out, err);
 }
 
 }  // namespace tool_test

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tool_checks.h"
 #include "tool_process.h"
 
 namespace {
 
 using nlohmann::json;
+using tool_test::ExpectFailureLine;
+using tool_test::Shown;
 using tool_test::Environment;
 using tool_test::Lines;
 using tool_test::RunTool;
@@ -17,28 +20,10 @@ using tool_test::ToolRun;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
 
-// Where a failure went wrong, for the test's own messages.
-std::string Shown(const ToolRun& run) {
-    return "exit " + std::to_string(run.exitCode) + "\nstdout:\n" + run.out + "stderr:\n" + run.err;
-}
-
 json ParsedOutput(const ToolRun& run) {
     json parsed;
     EXPECT_NO_THROW(parsed = json::parse(run.out)) << Shown(run);
     return parsed;
-}
-
-// The runs that go wrong print one line about it (and at most a hint after).
-void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& saying) {
-    EXPECT_EQ(run.exitCode, exitCode) << Shown(run);
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_FALSE(lines.empty()) << Shown(run);
-    EXPECT_LE(lines.size(), 2u) << Shown(run);
-    EXPECT_EQ(lines[0].rfind("tlx8: ", 0), 0u) << Shown(run);
-    EXPECT_NE(lines[0].find(saying), std::string::npos) << "expected '" << saying << "' in\n" << Shown(run);
-    if (lines.size() == 2) {
-        EXPECT_EQ(lines[1].rfind("tlx8: hint: ", 0), 0u) << Shown(run);
-    }
 }
 
 // Read from Linux's sysfs; under Wine too, which shows the host's root as
@@ -142,6 +127,36 @@ TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["serial_number"], serial);
     EXPECT_EQ(listed[0]["product"], "Pro\x01" "duct");
+}
+
+// The exact text, which scripts may compare as it is: compact, one line,
+// members in the order shown in the README, past ASCII escaped.
+TEST(ToolJson, PrintsCompactLinesWithMembersInOrder) {
+    const auto simReader = [](int index) {
+        return R"({"index":)" + std::to_string(index) + R"(,"serial_number":"TLX8-SIM-000)" +
+               std::to_string(index + 1) +
+               R"j(","product":"Korvo TLX-8 MIFARE Reader (simulated)","port":"USB-HID","device_type":3})j";
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        Environment environment;
+        std::string expected;
+    } cases[] = {
+        {{"--sim", "--json", "list"}, {}, "[" + simReader(0) + "," + simReader(1) + "]"},
+        {{"--sim", "--json", "list"},
+         {{"KORVO_HID_SIM_READERS", "Q\"u\\o\x7f~,P\x01"}},
+         R"([{"index":0,"serial_number":"Q\"u\\o\u007f~","product":"P\u0001","port":"USB-HID","device_type":3}])"},
+        {{"--sim", "--json", "info", "TLX8-SIM-0002"}, {}, simReader(1)},
+        {{"--sim", "--json", "send", "--index", "1", "02", "48", "03", "7F"},
+         {},
+         R"({"index":1,"sent_bytes":4,"reply_bytes":4,"reply_hex":"02 48 03 7F","reply_text":".H.."})"},
+        {{"--sim", "--json", "version"}, {}, R"({"version":"Korvo TLX-8 Lib ver - )" TLX8_PROJECT_VERSION "\"}"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments, c.environment);
+        EXPECT_EQ(run.exitCode, 0) << Shown(run);
+        EXPECT_EQ(run.out, c.expected + "\n");
+    }
 }
 
 TEST(ToolList, NoReaderIsToldAndIsNoDevice) {
@@ -395,6 +410,23 @@ TEST(ToolHelp, DocumentsEveryExitCode) {
             found = found || (start != std::string::npos && line.compare(start, entry.size(), entry) == 0);
         }
         EXPECT_TRUE(found) << "exit code " << code << " (" << meaning << ") not in\n" << run.out;
+    }
+}
+
+TEST(ToolListenJson, IsOneObjectPerFrameLine) {
+    const Environment card = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,card=0243415244030A,every=20"}};
+    const ToolRun run = RunTool({"--sim", "listen", "--index", "1", "--count", "2", "--json"}, card);
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << Shown(run);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        json frame;
+        ASSERT_NO_THROW(frame = json::parse(lines[i])) << lines[i];
+        EXPECT_EQ(frame, json({{"index", 1},
+                               {"number", i + 1},
+                               {"frame_bytes", 7},
+                               {"frame_hex", "02 43 41 52 44 03 0A"},
+                               {"frame_text", ".CARD.."}}));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "bytes_text.h"
+#include "common/bytes_text.h"
 
 #include <sstream>
 

@@ -9,15 +9,17 @@
 
 namespace tlx8_tool {
 
-enum class Command { List, Info, Send, Version };
+enum class Command { List, Info, Send, Version, Listen };
 
 struct Invocation {
     Command command = Command::List;
     bool simulated = false;
     bool json = false;
+    bool traced = false;
     uint16_t modelId = 0;      // list
     std::string serialNumber;  // info
     SendRequest send;
+    ListenRequest listen;
 };
 
 // Parses the command line. False when the tool is to exit at once with

@@ -31,6 +31,14 @@ int RunSend(const Context& context, const SendRequest& request);
 
 int RunVersion(const Context& context);
 
+struct ListenRequest {
+    std::optional<std::string> serialNumber;  // the reader, when given (it may be empty)
+    uint32_t index = 0;                       // the reader otherwise
+    std::optional<uint32_t> count;            // stop after this many frames; no limit when absent
+    std::optional<uint32_t> timeoutMs;        // stop when no frame comes for this long; no limit when absent
+};
+int RunListen(const Context& context, const ListenRequest& request);
+
 }  // namespace tlx8_tool
 
 #endif

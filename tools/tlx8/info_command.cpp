@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "common/bytes_text.h"
 #include "failure_report.h"
+#include "json.h"
 #include "reader_info.h"
 #include "tlx8.h"
 

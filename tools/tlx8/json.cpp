@@ -1,51 +1,71 @@
 #include "json.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "common/bytes_text.h"
 
 namespace tlx8_tool {
 namespace {
 
-std::string Joined(const std::vector<std::string>& parts, char open, char close) {
-    std::string text(1, open);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0) text += ',';
-        text += parts[i];
+// Objects keep their members in the order they were added.
+using Json = nlohmann::ordered_json;
+
+// A text from the library as a JSON string. Its bytes are not known to be
+// UTF-8: each byte is taken as the character of that number (bytes above
+// 0x7F as U+0080 to U+00FF), so that any text gives valid JSON.
+Json JsonText(const std::string& bytes) {
+    std::string utf8;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
     }
-    return text + close;
+    return Json(utf8);
 }
+
+Json ReaderObject(const ReaderInfo& reader) {
+    return {{"index", reader.index},
+            {"serial_number", JsonText(reader.serialNumber)},
+            {"product", JsonText(reader.product)},
+            {"port", JsonText(reader.port)},
+            {"device_type", reader.deviceType}};
+}
+
+// Compact, control characters and everything past ASCII escaped.
+std::string Line(const Json& value) { return value.dump(-1, ' ', true); }
 
 }  // namespace
 
-std::string JsonString(const std::string& text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || byte > 0x7E) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
-            json += escaped;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
+std::string ReaderJson(const ReaderInfo& reader) { return Line(ReaderObject(reader)); }
+
+std::string ReaderListJson(const std::vector<ReaderInfo>& readers) {
+    Json list = Json::array();
+    for (const ReaderInfo& reader : readers) list.push_back(ReaderObject(reader));
+    return Line(list);
 }
 
-JsonObject& JsonObject::Add(const std::string& key, const std::string& value) {
-    members_.push_back(JsonString(key) + ":" + JsonString(value));
-    return *this;
+std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
+                      const std::string& replyText) {
+    return Line({{"index", index},
+                 {"sent_bytes", sentBytes},
+                 {"reply_bytes", reply.size()},
+                 {"reply_hex", HexText(reply)},
+                 {"reply_text", JsonText(replyText)}});
 }
 
-JsonObject& JsonObject::Add(const std::string& key, int64_t value) {
-    members_.push_back(JsonString(key) + ":" + std::to_string(value));
-    return *this;
+std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame,
+                      const std::string& frameText) {
+    return Line({{"index", index},
+                 {"number", number},
+                 {"frame_bytes", frame.size()},
+                 {"frame_hex", HexText(frame)},
+                 {"frame_text", JsonText(frameText)}});
 }
 
-std::string JsonObject::Text() const { return Joined(members_, '{', '}'); }
-
-std::string JsonArray(const std::vector<std::string>& values) { return Joined(values, '[', ']'); }
+std::string VersionJson(const std::string& version) { return Line({{"version", JsonText(version)}}); }
 
 }  // namespace tlx8_tool

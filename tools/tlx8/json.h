@@ -1,4 +1,5 @@
-// Just enough JSON for the tool's output.
+// The tool's JSON output: one compact line per result, members in the order
+// given here. Written with nlohmann-json, in json.cpp only.
 #ifndef TLX8_TOOL_JSON_H
 #define TLX8_TOOL_JSON_H
 
@@ -6,26 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "reader_info.h"
+
 namespace tlx8_tool {
 
-// A JSON string: quotes, backslashes and control characters escaped, and
-// bytes above 0x7F as the characters U+0080 to U+00FF, so that any text
-// gives valid JSON.
-std::string JsonString(const std::string& text);
-
-// A JSON object with members in the order they were added.
-class JsonObject {
-public:
-    JsonObject& Add(const std::string& key, const std::string& value);
-    JsonObject& Add(const std::string& key, int64_t value);
-    std::string Text() const;
-
-private:
-    std::vector<std::string> members_;
-};
-
-// A JSON array of values already in JSON.
-std::string JsonArray(const std::vector<std::string>& values);
+// {"index":..,"serial_number":..,"product":..,"port":..,"device_type":..}
+std::string ReaderJson(const ReaderInfo& reader);
+// An array of ReaderJson objects; [] for none.
+std::string ReaderListJson(const std::vector<ReaderInfo>& readers);
+// {"index":..,"sent_bytes":..,"reply_bytes":..,"reply_hex":..,"reply_text":..}
+std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
+                      const std::string& replyText);
+// {"index":..,"number":..,"frame_bytes":..,"frame_hex":..,"frame_text":..}
+std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame,
+                      const std::string& frameText);
+// {"version":..}
+std::string VersionJson(const std::string& version);
 
 }  // namespace tlx8_tool
 

@@ -2,6 +2,7 @@
 
 #include "library_paths.h"
 #include "platform.h"
+#include "trace_option.h"
 
 namespace tlx8_tool {
 namespace {
@@ -12,12 +13,15 @@ std::string LoadError(const std::filesystem::path& path, const std::string& reas
 
 }  // namespace
 
-bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error) {
+bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& error) {
     const LibraryPaths paths = FindLibraries();
     std::string reason;
+    const std::filesystem::path hidLayer = traced      ? TracingHidLayer(simulated, paths)
+                                           : simulated ? paths.simHidLayer
+                                                       : std::filesystem::path();
     // Loaded first, it meets the library's need of the HID layer's name.
-    if (simulated && LoadModule(paths.simHidLayer, true, reason) == nullptr) {
-        error = LoadError(paths.simHidLayer, reason);
+    if (!hidLayer.empty() && LoadModule(hidLayer, true, reason) == nullptr) {
+        error = LoadError(hidLayer, reason);
         return false;
     }
     // Both stay loaded until the tool exits.

@@ -14,9 +14,10 @@ using Tlx8Library = tlx8_host::Tlx8Exports;
 
 // Loads the library and resolves its exports. With `simulated`, the
 // simulated HID layer is loaded first, and the library then uses it in place
-// of the one beside it (both have the same soname, or DLL name). False, with
-// a one-line `error`, when anything cannot be loaded.
-bool LoadTlx8(bool simulated, Tlx8Library& library, std::string& error);
+// of the one beside it (both have the same soname, or DLL name); with
+// `traced`, the trace layer is, forwarding to the one the library would have
+// used. False, with a one-line `error`, when anything cannot be loaded.
+bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& error);
 
 }  // namespace tlx8_tool
 

@@ -29,6 +29,7 @@ LibraryPaths FindLibraries() {
     LibraryPaths paths;
     paths.library = FromEnvironment("TLX8_LIBRARY", libraryFolder / TLX8_LIBRARY_FILE);
     paths.simHidLayer = FromEnvironment("TLX8_SIM_HID_LIBRARY", libraryFolder / TLX8_SIM_HID_FILE);
+    paths.traceHidLayer = FromEnvironment("TLX8_TRACE_HID_LIBRARY", libraryFolder / TLX8_TRACE_HID_FILE);
     return paths;
 }
 

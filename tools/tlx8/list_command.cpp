@@ -71,9 +71,7 @@ int RunList(const Context& context, uint16_t modelId) {
     }
 
     if (context.json) {
-        std::vector<std::string> values;
-        for (const ReaderInfo& reader : readers) values.push_back(ReaderJson(reader));
-        std::cout << JsonArray(values) << "\n";
+        std::cout << ReaderListJson(readers) << "\n";
     } else {
         PrintTable(readers);
     }

@@ -19,6 +19,7 @@ int Run(const tlx8_tool::Invocation& invocation, const tlx8_tool::Tlx8Library& l
         case tlx8_tool::Command::Info: return tlx8_tool::RunInfo(context, invocation.serialNumber);
         case tlx8_tool::Command::Send: return tlx8_tool::RunSend(context, invocation.send);
         case tlx8_tool::Command::Version: return tlx8_tool::RunVersion(context);
+        case tlx8_tool::Command::Listen: return tlx8_tool::RunListen(context, invocation.listen);
     }
     return tlx8_tool::kExitUsage;
 }
@@ -32,7 +33,7 @@ int RunCommandLine(int argc, char** argv) {
         // The HID layer is chosen by loading it before the library, so only now.
         tlx8_tool::Tlx8Library library;
         std::string error;
-        if (!tlx8_tool::LoadTlx8(invocation.simulated, library, error)) {
+        if (!tlx8_tool::LoadTlx8(invocation.simulated, invocation.traced, library, error)) {
             std::cerr << "tlx8: " << error << "\n";
             return tlx8_tool::kExitNotLoaded;
         }

@@ -25,6 +25,8 @@ ModuleFunction FindFunction(Module module, const char* name);
 std::filesystem::path ProgramFolder();
 // The environment variable `name` as a path; empty when it is unset or empty.
 std::filesystem::path EnvironmentPath(const char* name);
+// Sets the environment variable `name` for this process and what it loads.
+void SetEnvironment(const char* name, const std::string& value);
 
 // What may help when the system refuses to open a reader.
 const char* AccessDeniedHint();

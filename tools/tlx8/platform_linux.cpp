@@ -40,9 +40,11 @@ std::filesystem::path EnvironmentPath(const char* name) {
 }
 
 const char* AccessDeniedHint() {
-    return "the reader's hidraw node is not open to you; install the udev rule 70-korvo-tlx8.rules (see the "
-           "README) and plug the reader in again";
+    return "the reader's hidraw node is not open to you; install the udev rule 70-korvo-tlx8.rules (see "
+           "FILES in man tlx8) and plug the reader in again";
 }
+
+void SetEnvironment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
 
 void HoldClosedStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -63,6 +63,10 @@ const char* AccessDeniedHint() {
            "that program and try again";
 }
 
+// Through the C runtime, whose copy of the environment getenv reads, in
+// the DLLs too.
+void SetEnvironment(const char* name, const std::string& value) { _putenv_s(name, value.c_str()); }
+
 // A handle the tool opens never takes the place of a standard stream here:
 // a missing one stays missing, and writing to it fails.
 void HoldClosedStandardStreams() {}

@@ -1,6 +1,5 @@
 #include "reader_info.h"
 
-#include "json.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
@@ -15,16 +14,6 @@ void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader) {
 std::string DeviceTypeText(int32_t deviceType) {
     const std::string number = std::to_string(deviceType);
     return deviceType == TLX8_DEVICE_TYPE_USB_HID ? number + " (USB HID)" : number;
-}
-
-std::string ReaderJson(const ReaderInfo& reader) {
-    return JsonObject()
-        .Add("index", reader.index)
-        .Add("serial_number", reader.serialNumber)
-        .Add("product", reader.product)
-        .Add("port", reader.port)
-        .Add("device_type", reader.deviceType)
-        .Text();
 }
 
 }  // namespace tlx8_tool

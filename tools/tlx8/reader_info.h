@@ -25,8 +25,6 @@ void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader);
 // "3 (USB HID)" for the type of every reader found, the number otherwise.
 std::string DeviceTypeText(int32_t deviceType);
 
-std::string ReaderJson(const ReaderInfo& reader);
-
 }  // namespace tlx8_tool
 
 #endif

@@ -6,22 +6,11 @@
 #include "common/bytes_text.h"
 #include "failure_report.h"
 #include "json.h"
+#include "reader_choice.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
 namespace {
-
-// The index of the reader the request names, or the failing result code.
-int32_t FindReader(const Tlx8Library& library, const SendRequest& request, uint32_t& index) {
-    if (!request.serialNumber) {
-        index = request.index;
-        return TLX8_OK;
-    }
-    int32_t found = 0;
-    const int32_t result = library.GetIndex(request.serialNumber->c_str(), &found);
-    index = static_cast<uint32_t>(found);
-    return result;
-}
 
 // Writes the request's bytes to the open reader and reads the frame of its reply.
 int32_t Exchange(const Context& context, uint32_t device, const SendRequest& request, std::vector<uint8_t>& reply,
@@ -45,14 +34,7 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
                 const std::vector<uint8_t>& reply) {
     const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
     if (context.json) {
-        std::cout << JsonObject()
-                         .Add("index", index)
-                         .Add("sent_bytes", static_cast<int64_t>(request.bytes.size()))
-                         .Add("reply_bytes", static_cast<int64_t>(reply.size()))
-                         .Add("reply_hex", HexText(reply))
-                         .Add("reply_text", text)
-                         .Text()
-                  << "\n";
+        std::cout << ReplyJson(index, request.bytes.size(), reply, text) << "\n";
         return;
     }
     std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "
@@ -65,15 +47,10 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
 
 int RunSend(const Context& context, const SendRequest& request) {
     uint32_t index = 0;
-    const int32_t found = FindReader(context.library, request, index);
-    if (found != TLX8_OK) {
-        return ReportFailure(context, found, "serial number '" + PrintableText(*request.serialNumber, '?') + "'");
-    }
-    const std::string reader = "reader " + std::to_string(index);
-
     uint32_t device = 0;
-    const int32_t opened = context.library.Open(&device, index);
-    if (opened != TLX8_OK) return ReportFailure(context, opened, "opening " + reader);
+    int exitCode = 0;
+    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
+    const std::string reader = "reader " + std::to_string(index);
 
     std::vector<uint8_t> reply;
     std::string step;

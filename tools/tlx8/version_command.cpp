@@ -15,7 +15,7 @@ int RunVersion(const Context& context) {
         return ReportFailure(context, TLX8_ERR_FAILED, "reading the library's version");
     }
     if (context.json) {
-        std::cout << JsonObject().Add("version", text).Text() << "\n";
+        std::cout << VersionJson(text) << "\n";
     } else {
         std::cout << text << "\n";
     }

@@ -6,6 +6,9 @@
 
 namespace korvo_hid {
 
+LoopbackConnection::LoopbackConnection(const SimCard& card)
+    : card_(std::in_place, card, std::chrono::steady_clock::now()) {}
+
 HidStatus LoopbackConnection::Write(const uint8_t* report, uint32_t length, uint8_t /*reportId*/,
                                     uint32_t timeoutMs, int32_t& sent) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -22,13 +25,24 @@ HidStatus LoopbackConnection::Write(const uint8_t* report, uint32_t length, uint
 
 HidStatus LoopbackConnection::Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) {
     std::unique_lock<std::mutex> lock(mutex_);
-    const bool arrived = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                           [&] { return closed_ || !pending_.empty(); });
-    if (closed_) return KORVO_HID_NOT_OPEN;
-    if (!arrived) return KORVO_HID_TIMEOUT;
-    const std::vector<uint8_t> report = std::move(pending_.front());
-    pending_.pop_front();
-    changed_.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<uint8_t> report;
+    for (;;) {
+        if (closed_) return KORVO_HID_NOT_OPEN;
+        if (!pending_.empty()) {
+            report = std::move(pending_.front());
+            pending_.pop_front();
+            changed_.notify_all();
+            break;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (card_ && card_->Take(now, kMaxPending)) {
+            report = card_->Report();
+            break;
+        }
+        if (now >= deadline) return KORVO_HID_TIMEOUT;
+        changed_.wait_until(lock, card_ ? std::min(deadline, card_->Next()) : deadline);
+    }
     const size_t copied = std::min<size_t>(length, report.size());
     if (copied > 0) std::memcpy(buffer, report.data(), copied);
     received = static_cast<int32_t>(copied);

@@ -20,7 +20,8 @@ HidStatus SimBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>
     for (const DeviceInfo& reader : SimReaders()) {
         if (reader.path != device.path) continue;
         opened = DeviceIdentity{reader.vendorId, reader.productId, reader.serialNumber};
-        connection = std::make_unique<LoopbackConnection>();
+        const std::optional<SimCard> card = SimCardOf(device.path);
+        connection = card ? std::make_unique<LoopbackConnection>(*card) : std::make_unique<LoopbackConnection>();
         return KORVO_HID_OK;
     }
     return KORVO_HID_NO_DEVICE;

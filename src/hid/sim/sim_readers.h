@@ -4,10 +4,12 @@
 #define KORVO_HID_SIM_READERS_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hid/common/backend.h"
+#include "sim_card.h"
 
 namespace korvo_hid {
 
@@ -16,15 +18,27 @@ constexpr uint16_t kSimVendorId = 0x23E7;
 // Product id of a simulated reader whose description names none.
 constexpr uint16_t kSimDefaultProductId = 0x0008;
 
-// Parses a reader list: readers separated by ';', each "SERIAL[,PRODUCT[,PID]]"
-// with PID in hexadecimal (hex digits, after an optional 0x, up to FFFF).
-// An empty text describes no readers. Entries with an empty serial number
-// or a bad PID are skipped.
+// One simulated reader: what enumeration shows, and the card held to it, if any.
+struct SimReader {
+    DeviceInfo device;
+    std::optional<SimCard> card;
+};
+
+// Parses a reader list: readers separated by ';', each
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" with PID in hexadecimal (hex
+// digits, after an optional 0x, up to FFFF) and the card as ParseSimCard
+// takes it. An empty text describes no readers. Entries with an empty serial
+// number, a bad PID or a bad card are skipped.
+std::vector<SimReader> ParseSimReaderList(const std::string& description);
+// The same readers as enumeration shows them.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);
 
 // The readers of this process: KORVO_HID_SIM_READERS when it is set, the two
 // default readers otherwise. Read once.
 const std::vector<DeviceInfo>& SimReaders();
+
+// The card held to the reader of this process at `path`, if any.
+std::optional<SimCard> SimCardOf(const std::string& path);
 
 }  // namespace korvo_hid
 

@@ -1,0 +1,127 @@
+// tlx8 listen: prints each frame a reader sends, as it arrives, such as the
+// one a reader sends when a card is presented to it.
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/bytes_text.h"
+#include "commands.h"
+#include "exit_codes.h"
+#include "failure_report.h"
+#include "json.h"
+#include "reader_choice.h"
+#include "stop_signals.h"
+#include "tlx8.h"
+
+namespace tlx8_tool {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// No single read waits longer than this, so that Ctrl-C is seen soon.
+constexpr uint32_t kLongestReadMs = 100;
+
+// An open reader, closed when it goes out of scope unless closed before.
+class OpenReader {
+public:
+    OpenReader(const Tlx8Library& library, uint32_t device) : library_(library), device_(device) {}
+    ~OpenReader() {
+        if (open_) library_.Close(device_);
+    }
+    OpenReader(const OpenReader&) = delete;
+    OpenReader& operator=(const OpenReader&) = delete;
+
+    uint32_t device() const { return device_; }
+    int32_t Close() {
+        open_ = false;
+        return library_.Close(device_);
+    }
+
+private:
+    const Tlx8Library& library_;
+    uint32_t device_;
+    bool open_ = true;
+};
+
+void PrintFrame(const Context& context, uint32_t index, uint32_t number, const std::vector<uint8_t>& frame) {
+    const std::string text = PrintableText(std::string(frame.begin(), frame.end()), '.');
+    if (context.json) {
+        std::cout << FrameJson(index, number, frame, text);
+    } else {
+        std::cout << "Frame " << number << ", " << frame.size() << " bytes: " << HexText(frame) << "  |" << text
+                  << "|";
+    }
+    // Flushed, so that whoever reads the output sees each frame when it comes.
+    std::cout << std::endl;
+}
+
+uint64_t MillisecondsSince(Clock::time_point start) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Reads and prints frames until the request's end; the exit code.
+int Listen(const Context& context, uint32_t index, uint32_t device, const ListenRequest& request) {
+    const std::string reader = "reader " + std::to_string(index);
+    const StopSignals stop;
+    uint32_t frames = 0;
+    Clock::time_point lastFrame = Clock::now();
+    while (!request.count || frames < *request.count) {
+        if (stop.Requested()) return kExitOk;
+        uint64_t waitMs = kLongestReadMs;
+        if (request.timeoutMs) {
+            const uint64_t waited = MillisecondsSince(lastFrame);
+            waitMs = std::min<uint64_t>(waitMs, waited < *request.timeoutMs ? *request.timeoutMs - waited : 0);
+        }
+        uint8_t frame[TLX8_REPORT_SIZE] = {};
+        int32_t received = 0;
+        const int32_t result =
+            context.library.Read(device, frame, sizeof frame, &received, static_cast<uint32_t>(waitMs));
+        if (result == TLX8_OK) {
+            lastFrame = Clock::now();
+            PrintFrame(context, index, ++frames, std::vector<uint8_t>(frame, frame + received));
+            if (!std::cout) {
+                std::cerr << "tlx8: listening to " << reader << ": the output cannot be written\n";
+                return ExitCodeFor(TLX8_ERR_FAILED);
+            }
+            continue;
+        }
+        // A read that a stop signal cut short is no failure of the reader.
+        if (stop.Requested()) return kExitOk;
+        if (result == TLX8_ERR_TIMEOUT) {
+            if (request.timeoutMs && MillisecondsSince(lastFrame) >= *request.timeoutMs) {
+                return ReportFailure(context, result,
+                                     "listening to " + reader + ": no frame within " +
+                                         std::to_string(*request.timeoutMs) + " ms");
+            }
+            continue;
+        }
+        if (result == TLX8_ERR_NO_DEVICE) {
+            const ResultText text = TextFor(result);
+            std::cerr << "tlx8: " << reader << " was unplugged while listening (" << text.name << ")\n";
+            return ExitCodeFor(result);
+        }
+        return ReportFailure(context, result, "listening to " + reader);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunListen(const Context& context, const ListenRequest& request) {
+    uint32_t index = 0;
+    uint32_t device = 0;
+    int exitCode = 0;
+    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
+
+    OpenReader reader(context.library, device);
+    exitCode = Listen(context, index, device, request);
+    if (exitCode != kExitOk) return exitCode;
+    const int32_t closed = reader.Close();
+    if (closed != TLX8_OK) return ReportFailure(context, closed, "closing reader " + std::to_string(index));
+    return kExitOk;
+}
+
+}  // namespace tlx8_tool

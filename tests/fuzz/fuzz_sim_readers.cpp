@@ -1,11 +1,13 @@
 // The simulated readers' description (KORVO_HID_SIM_READERS) against the
 // grammar that the HID header documents: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID]]", the product id in hex.
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", the product id in hex; the
+// card's own fields are held to ParseSimCard, which has unit tests of its own.
 //
 // Input: the description.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct ExpectedReader {
     std::string serial;
     std::string product;
     uint16_t productId;
+    std::optional<korvo_hid::SimCard> card;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -59,14 +62,14 @@ std::vector<ExpectedReader> ExpectedReaders(const std::string& description) {
     if (entries.back().empty()) entries.pop_back();  // nothing after the last ';' is no entry
     std::vector<ExpectedReader> readers;
     for (const std::string& entry : entries) {
-        // SERIAL, then PRODUCT, then everything after the second ',' is the PID.
-        const size_t first = entry.find(',');
-        const size_t second = first == std::string::npos ? std::string::npos : entry.find(',', first + 1);
-        ExpectedReader reader{entry.substr(0, first), "", 0x0008};
-        if (first != std::string::npos) reader.product = entry.substr(first + 1, second - (first + 1));
-        const std::string pid = second == std::string::npos ? "" : entry.substr(second + 1);
+        // SERIAL, PRODUCT, PID, then every further field is the card's.
+        const std::vector<std::string> fields = Split(entry, ',');
+        ExpectedReader reader{fields[0], fields.size() > 1 ? fields[1] : "", 0x0008, std::nullopt};
+        const std::string pid = fields.size() > 2 ? fields[2] : "";
+        const std::vector<std::string> cardFields(fields.begin() + std::min<size_t>(fields.size(), 3), fields.end());
         if (reader.serial.empty()) continue;  // no serial number: no reader
         if (!pid.empty() && !ParsePid(pid, reader.productId)) continue;  // a bad product id: no reader
+        if (!korvo_hid::ParseSimCard(cardFields, reader.card)) continue;  // a bad card: no reader
         if (reader.product.empty()) reader.product = kDefaultProduct;
         readers.push_back(reader);
     }
@@ -90,6 +93,7 @@ bool SameText(const std::wstring& held, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string description(reinterpret_cast<const char*>(data), size);
     const std::vector<korvo_hid::DeviceInfo> readers = korvo_hid::ParseSimReaders(description);
+    const std::vector<korvo_hid::SimReader> withCards = korvo_hid::ParseSimReaderList(description);
     const std::vector<ExpectedReader> expected = ExpectedReaders(description);
 
     REQUIRE(readers.size() == expected.size());
@@ -100,6 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         REQUIRE(SameText(readers[i].serialNumber, expected[i].serial));
         REQUIRE(SameText(readers[i].product, expected[i].product));
         REQUIRE(paths.insert(readers[i].path).second);
+        REQUIRE(withCards[i].card.has_value() == expected[i].card.has_value());
+        if (expected[i].card) {
+            REQUIRE(withCards[i].card->frame == expected[i].card->frame);
+            REQUIRE(withCards[i].card->intervalMs == expected[i].card->intervalMs);
+        }
     }
     // Device indexes follow the order of the description.
     const std::vector<korvo_hid::DeviceInfo> sorted = korvo_hid::SortedByPath(readers, korvo_hid::kSimVendorId);

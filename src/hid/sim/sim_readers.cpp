@@ -62,10 +62,12 @@ std::vector<SimReader> ParseSimReaderList(const std::string& description) {
         const std::string rest(std::istreambuf_iterator<char>(fields), std::istreambuf_iterator<char>{});
         const size_t comma = rest.find(',');
         productIdText = rest.substr(0, comma);
+        // Every field after it, an empty last one too, so that a stray ',' is refused.
         std::vector<std::string> cardFields;
-        if (comma != std::string::npos) {
-            std::istringstream cardText(rest.substr(comma + 1));
-            for (std::string field; std::getline(cardText, field, ',');) cardFields.push_back(field);
+        for (size_t start = comma; start != std::string::npos;) {
+            const size_t next = rest.find(',', start + 1);
+            cardFields.push_back(rest.substr(start + 1, next == std::string::npos ? next : next - start - 1));
+            start = next;
         }
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;

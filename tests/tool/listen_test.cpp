@@ -30,6 +30,14 @@ Environment Failing(const std::string& script) {
     return environment;
 }
 
+TEST(ToolListen, OutputThatCannotBeWrittenEndsItWithExitCodeThree) {
+    // Without the failed write ending it, listening would go on to the fifth frame.
+    const ToolRun run = RunTool({"--sim", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders,
+                                tool_test::Output::Full);
+    ExpectFailureLine(run, 3, "tlx8: cannot write the output");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+}
+
 TEST(ToolListen, PrintsEachFrameOfThePresentedCard) {
     const ToolRun run = RunTool({"--sim", "listen", "--serial", "CARD-1", "--count", "3"}, kReaders);
     ASSERT_EQ(run.exitCode, 0) << Shown(run);

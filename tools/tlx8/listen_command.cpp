@@ -82,10 +82,9 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
         if (result == TLX8_OK) {
             lastFrame = Clock::now();
             PrintFrame(context, index, ++frames, std::vector<uint8_t>(frame, frame + received));
-            if (!std::cout) {
-                std::cerr << "tlx8: listening to " << reader << ": the output cannot be written\n";
-                return ExitCodeFor(TLX8_ERR_FAILED);
-            }
+            // Output that cannot be written ends listening; the reader is
+            // closed and FinishOutput says so, as for every command.
+            if (!std::cout) return kExitOk;
             continue;
         }
         // A read that a stop signal cut short is no failure of the reader.

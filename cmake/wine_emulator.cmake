@@ -16,8 +16,3 @@ if(NOT prefix_made EQUAL 0)
   message(FATAL_ERROR "Could not make the Wine prefix ${TLX8_WINE_PREFIX}")
 endif()
 
-# Test code of the cross build is compiled for a quick build, with neither
-# optimisation nor debug information: under Wine nothing debugs it, and
-# GoogleTest's templates take most of the time to compile. The code under
-# test keeps the build's own flags.
-set(TLX8_CROSS_TEST_COMPILE_OPTIONS -O0 -g0)

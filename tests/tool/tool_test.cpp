@@ -356,6 +356,24 @@ TEST(ToolLoading, ALibraryThatCannotBeLoadedIsExitCodeOne) {
     }
 }
 
+// A library that loads but is no HID layer (the library itself) is refused:
+// the library would otherwise go on to load the real HID layer beside it.
+TEST(ToolLoading, ANamedHidLayerThatIsNoHidLayerIsExitCodeOne) {
+    const struct {
+        const char* variable;
+        const char* option;
+    } layers[] = {{"TLX8_SIM_HID_LIBRARY", "--sim"}, {"TLX8_TRACE_HID_LIBRARY", "--trace"}};
+    for (const auto& layer : layers) {
+        const ToolRun run = RunTool({layer.option, "list"}, {{layer.variable, TLX8_LIBRARY_PATH}});
+        ExpectFailureLine(run, 1, "as the HID layer");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        EXPECT_EQ(run.out, "") << Shown(run);
+    }
+    // The layers that are HID layers, named the same way, are taken.
+    const ToolRun failing = RunTool({"--sim", "list"}, {{"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH}});
+    EXPECT_EQ(failing.exitCode, 0) << Shown(failing);
+}
+
 TEST(ToolVersion, PrintsTheLibrarysVersionText) {
     const std::string expected = "Korvo TLX-8 Lib ver - " TLX8_PROJECT_VERSION;
     const ToolRun text = RunTool({"version"});

@@ -20,9 +20,17 @@ bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& er
                                            : simulated ? paths.simHidLayer
                                                        : std::filesystem::path();
     // Loaded first, it meets the library's need of the HID layer's name.
-    if (!hidLayer.empty() && LoadModule(hidLayer, true, reason) == nullptr) {
-        error = LoadError(hidLayer, reason);
-        return false;
+    if (!hidLayer.empty()) {
+        const Module hidModule = LoadModule(hidLayer, true, reason);
+        if (hidModule == nullptr) {
+            error = LoadError(hidLayer, reason);
+            return false;
+        }
+        // Any other library would leave the library to load the real HID layer beside it.
+        if (!ServesAs(hidModule, TLX8_HID_LAYER_NAME)) {
+            error = "cannot use " + hidLayer.u8string() + " as the HID layer: it is not " TLX8_HID_LAYER_NAME;
+            return false;
+        }
     }
     // Both stay loaded until the tool exits.
     const Module module = LoadModule(paths.library, false, reason);

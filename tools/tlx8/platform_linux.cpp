@@ -27,6 +27,13 @@ ModuleFunction FindFunction(Module module, const char* name) {
     return reinterpret_cast<ModuleFunction>(dlsym(module, name));
 }
 
+bool ServesAs(Module module, const char* name) {
+    // Only a library already loaded under that soname answers; it is not loaded here.
+    void* loaded = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+    if (loaded != nullptr) dlclose(loaded);
+    return loaded != nullptr && loaded == module;
+}
+
 std::filesystem::path ProgramFolder() {
     std::vector<char> path(4096);
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());

@@ -44,6 +44,11 @@ ModuleFunction FindFunction(Module module, const char* name) {
     return reinterpret_cast<ModuleFunction>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
+bool ServesAs(Module module, const char* name) {
+    // A DLL's imports are met by a loaded module of the same base name.
+    return GetModuleHandleA(name) == static_cast<HMODULE>(module);
+}
+
 std::filesystem::path ProgramFolder() {
     std::wstring path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));

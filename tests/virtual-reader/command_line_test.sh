@@ -24,6 +24,12 @@ expect 2 '^tlx8-virtual: two readers with the serial number VR-1$' VR-1 VR-1
 expect 2 '^tlx8-virtual: .*--bogus' --bogus
 expect 1 '^tlx8-virtual: /nonexistent/uhid is missing: load the kernel.s uhid module \(sudo modprobe uhid\)$' \
   --uhid /nonexistent/uhid VR-1
+# Files that open but are not uhid are said at once, by name (a regular file,
+# a character device of another driver).
+plain=$(mktemp)
+expect 1 "^tlx8-virtual: $plain is not uhid " --uhid "$plain" VR-1
+rm -f "$plain"
+expect 1 '^tlx8-virtual: /dev/null is not uhid ' --uhid /dev/null VR-1
 "$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "all passed"

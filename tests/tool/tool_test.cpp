@@ -391,9 +391,10 @@ TEST(ToolOutput, OutputThatCannotBeWrittenIsOneLineAndExitCodeThree) {
 #ifdef _WIN32
     // A Windows program started without a standard output has its writes
     // thrown away by the C runtime, as a program without a console does.
-    const tool_test::Output outputs[] = {tool_test::Output::Full};
+    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::BrokenPipe};
 #else
-    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::Closed};
+    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::Closed,
+                                         tool_test::Output::BrokenPipe};
 #endif
     for (const tool_test::Output output : outputs) {
         for (const std::vector<std::string>& command : commands) {

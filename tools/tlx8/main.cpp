@@ -48,5 +48,6 @@ int RunCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     tlx8_tool::HoldClosedStandardStreams();
+    tlx8_tool::FailWritesToBrokenPipes();
     return tlx8_tool::FinishOutput(RunCommandLine(argc, argv));
 }

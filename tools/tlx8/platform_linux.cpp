@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -52,6 +53,8 @@ const char* AccessDeniedHint() {
 }
 
 void SetEnvironment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+void FailWritesToBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void HoldClosedStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -76,4 +76,8 @@ void SetEnvironment(const char* name, const std::string& value) { _putenv_s(name
 // a missing one stays missing, and writing to it fails.
 void HoldClosedStandardStreams() {}
 
+// Windows has no SIGPIPE: a write into a pipe whose reader has gone fails
+// (ERROR_NO_DATA), and so does the C runtime's.
+void FailWritesToBrokenPipes() {}
+
 }  // namespace tlx8_tool

@@ -285,6 +285,33 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MoreThanOneReport", SendArguments(Repeated("41", 65)), "65 bytes"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
+// Bytes of the command line or the environment that a terminal would take as
+// commands (ESC) or that would break the line reach the error only escaped.
+TEST(ToolErrors, ShowControlCharactersOfTheirWordsEscaped) {
+    const struct {
+        std::vector<std::string> arguments;
+        Environment environment;
+        int exitCode;
+        const char* saying;
+    } cases[] = {
+        {{"--sim", "bog\x1b[2Jus"}, {}, 2, "bog\\x1b[2Jus"},
+        {{"--sim", "list", "--col\x1b]0;x\x07our"}, {}, 2, "--col\\x1b]0;x\\x07our"},
+        {{"--sim", "list", "--model", "8\n9"}, {}, 2, "--model"},
+        {{"--sim", "info", "NO\x1bPE"}, {}, 12, "serial number"},
+        {{"--sim", "version"}, {{"TLX8_LIBRARY", "/nonexistent/lib\x1b[31mKorvo.so"}}, 1, "lib\\x1b[31mKorvo.so"},
+        {{"--sim", "send", "--index", "0", "\x7f"}, {}, 2, "send"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments, c.environment);
+        ExpectFailureLine(run, c.exitCode, c.saying);
+        EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        for (const char byte : run.err) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(byte == '\n' || (code >= 0x20 && code < 0x7F)) << "byte " << int{code} << " in\n" << Shown(run);
+        }
+    }
+}
+
 TEST(ToolUsageLimit, SixtyFourBytesFillOneReport) {
     // 64 bytes without a frame end or a zero: sent whole, the reply has no frame to cut.
     const ToolRun run = RunTool(SendArguments(Repeated("41", 64)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/bytes_text.h"
+#include "common/error_line.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "failure_report.h"
@@ -99,7 +100,7 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
         }
         if (result == TLX8_ERR_NO_DEVICE) {
             const ResultText text = TextFor(result);
-            std::cerr << "tlx8: " << reader << " was unplugged while listening (" << text.name << ")\n";
+            WriteErrorLine(std::cerr, "tlx8", reader + " was unplugged while listening (" + text.name + ")");
             return ExitCodeFor(result);
         }
         return ReportFailure(context, result, "listening to " + reader);

@@ -119,6 +119,39 @@ TEST(ToolList, ModelRefusesEverythingElse) {
     }
 }
 
+// The work of a listing, counted as the calls into the HID layer that the
+// trace shows: a few per reader, however many there are, and not a lookup
+// by serial number per row, each of which walks the readers before it.
+TEST(ToolList, CallsTheHidLayerAFewTimesPerReader) {
+    for (const size_t readers : {size_t{1}, size_t{100}, size_t{400}}) {
+        std::string description;
+        for (size_t i = 0; i < readers; ++i) {
+            description += (i == 0 ? "" : ";") + std::string("LIN-") + std::to_string(i) + ",Reader," +
+                           (i % 2 == 0 ? "0008" : "0009");
+        }
+        const struct {
+            std::vector<std::string> arguments;
+            size_t rows;
+        } listings[] = {{{"--sim", "--trace", "--json", "list"}, readers},
+                        {{"--sim", "--trace", "--json", "list", "--model", "9"}, readers / 2}};
+        for (const auto& listing : listings) {
+            if (listing.rows == 0) continue;
+            const ToolRun run = RunTool(listing.arguments, {{"KORVO_HID_SIM_READERS", description}});
+            ASSERT_EQ(run.exitCode, 0) << Shown(run);
+            const json listed = ParsedOutput(run);
+            ASSERT_EQ(listed.size(), listing.rows);
+            EXPECT_EQ(listed.back()["port"], "USB-HID");
+            EXPECT_EQ(listed.back()["device_type"], 3);
+            size_t calls = 0;
+            for (const std::string& line : Lines(run.err)) calls += line.rfind("hid-trace ", 0) == 0 ? 1 : 0;
+            // The count, a serial number and a product text per row, and one
+            // lookup of port and type; three per reader leave room.
+            EXPECT_GE(calls, 2 * listing.rows + 1) << readers << " readers";
+            EXPECT_LE(calls, 3 * readers + 10) << readers << " readers, " << listing.rows << " listed";
+        }
+    }
+}
+
 TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
     const std::string serial = "Q\"uo\\te\tX";
     const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", serial + ",Pro\x01" "duct"}});

@@ -34,12 +34,14 @@
  *
  * Write and read take the open value, a `reportId` (0: the reader's
  * unnumbered reports) and a timeout in milliseconds. A write sends
- * `length` bytes as one output report and stores, when `count` is given,
+ * `length` bytes, 1 to 64, as one output report (a `length` of 0 is
+ * KORVO_HID_INVALID_ARGUMENT) and stores, when `count` is given,
  * the bytes that went out counted as the platform's HID driver counts
  * them: the report plus its report-id byte (65 for a 64-byte report), or
  * 0 when nothing went out. A read waits for one input report, places at
  * most `length` of its bytes at the buffer's start and stores their
- * number through `count` when given. A read waiting on one thread holds
+ * number through `count` when given; a `length` of 0 takes a report and
+ * places none of it, and needs no buffer. A read waiting on one thread holds
  * up neither a write nor a close on another: a host may wait for input on
  * one thread and send commands on another through the same value. A close
  * returns at once and ends a read under way promptly, with

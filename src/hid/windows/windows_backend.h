@@ -27,7 +27,10 @@
 //   - Read: one input report without its report-id byte when that is 0.
 //   - Writes and reads are overlapped, each bounded by `timeoutMs`; one
 //     that runs out is cancelled and gives KORVO_HID_TIMEOUT. A write goes
-//     out while a read waits; closing ends a read under way at once.
+//     out while a read waits; closing ends a read under way at once. A
+//     waiting transfer is one wait, woken only by its end, its timeout or
+//     the close. One that went through as it was cancelled counts as done:
+//     the report read is given, the bytes written are counted.
 //   - A write or read that fails because the reader was unplugged is
 //     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
 //     it is closed. The layer knows it from the error (the device not

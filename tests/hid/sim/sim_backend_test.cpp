@@ -161,6 +161,60 @@ TEST_F(OpenReader, RefusesBadReportArguments) {
     EXPECT_EQ(HidUsbRead(device_, nullptr, 64, 0, &count, 0), KORVO_HID_INVALID_ARGUMENT);
 }
 
+// Whether the one report written before a call is still there after it.
+bool ReportStillPending(uint32_t device) {
+    uint8_t input[64];
+    int32_t count = 0;
+    return HidUsbRead(device, input, 64, 0, &count, 0) == KORVO_HID_OK;
+}
+
+TEST_F(OpenReader, AReadOfLengthZeroTakesAReportAndNeedsNoBuffer) {
+    struct Case {
+        const char* name;
+        bool buffer;  // else null
+        uint32_t length;
+        HidStatus expected;
+        int32_t expectedCount;
+    };
+    const Case cases[] = {
+        {"null buffer, length 0", false, 0, KORVO_HID_OK, 0},
+        {"null buffer, length 1", false, 1, KORVO_HID_INVALID_ARGUMENT, 0},
+        {"buffer, length 0", true, 0, KORVO_HID_OK, 0},
+        {"buffer, length 1", true, 1, KORVO_HID_OK, 1},
+    };
+    const uint8_t report[64] = {0xA1, 0xA2};
+    for (const Case& c : cases) {
+        ASSERT_EQ(HidUsbWrite(device_, report, 64, 0, nullptr, 100), KORVO_HID_OK) << c.name;
+        CanaryBuffer<4> input;
+        int32_t count = -1;
+        EXPECT_EQ(HidUsbRead(device_, c.buffer ? reinterpret_cast<uint8_t*>(input.data()) : nullptr, c.length, 0,
+                             &count, 100),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(count, c.expectedCount) << c.name;
+        if (c.expectedCount > 0) {
+            EXPECT_EQ(static_cast<uint8_t>(input.bytes[0]), 0xA1) << c.name;
+        }
+        EXPECT_TRUE(input.untouchedFrom(static_cast<size_t>(c.expectedCount))) << c.name;
+        // A refused read leaves the report to the next one; any other read took it.
+        EXPECT_EQ(ReportStillPending(device_), c.expected != KORVO_HID_OK) << c.name;
+    }
+}
+
+TEST_F(OpenReader, AWriteTakesOneByteOfReportAtLeast) {
+    const uint8_t report[64] = {0xA1, 0xA2};
+    int32_t count = -1;
+    EXPECT_EQ(HidUsbWrite(device_, report, 0, 0, &count, 100), KORVO_HID_INVALID_ARGUMENT);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(ReportStillPending(device_)) << "a report of length 0 went out";
+
+    EXPECT_EQ(HidUsbWrite(device_, report, 1, 0, &count, 100), KORVO_HID_OK);
+    EXPECT_EQ(count, 2);
+    uint8_t input[64] = {};
+    EXPECT_EQ(HidUsbRead(device_, input, 64, 0, &count, 0), KORVO_HID_OK);
+    EXPECT_EQ(std::vector<uint8_t>(input, input + count), std::vector<uint8_t>{0xA1});
+}
+
 TEST_F(OpenReader, ReaderThatIsNeverReadStopsTakingReports) {
     const uint8_t report[64] = {};
     HidStatus status = KORVO_HID_OK;

@@ -44,6 +44,9 @@ public:
         // A write's buffer is only read from.
         return api_.Start(path_, false, const_cast<uint8_t*>(data), length, overlapped);
     }
+    DWORD Wait(OVERLAPPED& overlapped, HANDLE closed, DWORD timeoutMs) override {
+        return api_.Wait(path_, overlapped, closed, timeoutMs);
+    }
     DWORD Finish(OVERLAPPED& overlapped, DWORD& transferred, bool wait) override {
         if (WaitForSingleObject(overlapped.hEvent, wait ? INFINITE : 0) != WAIT_OBJECT_0) return ERROR_IO_INCOMPLETE;
         transferred = static_cast<DWORD>(overlapped.InternalHigh);
@@ -105,6 +108,11 @@ void FakeWinHidApi::Clear() {
     pending_.clear();
 }
 
+void FakeWinHidApi::ListInOrder(std::vector<std::wstring> order) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    order_ = std::move(order);
+}
+
 int FakeWinHidApi::QueryOpens() {
     std::lock_guard<std::mutex> lock(mutex_);
     return queryOpens_;
@@ -125,23 +133,26 @@ DWORD FakeWinHidApi::Start(const std::wstring& path, bool read, uint8_t* buffer,
     } else {
         i.written.emplace_back(buffer, buffer + length);
     }
-    const Transfer transfer{path, read, buffer, length, &overlapped};
+    const Transfer transfer{path, read, buffer, length, &overlapped, step};
     switch (step.kind) {
-        case Step::Done:
-            if (read) {
-                // Windows cuts a report to the buffer it is read into.
-                const DWORD placed = std::min<DWORD>(length, static_cast<DWORD>(step.bytes.size()));
-                std::copy_n(step.bytes.begin(), placed, buffer);
-                End(transfer, ERROR_SUCCESS, placed);
-            } else {
-                End(transfer, ERROR_SUCCESS, std::min(step.taken, length));
-            }
-            return ERROR_SUCCESS;
-        case Step::Never: pending_.push_back(transfer); return ERROR_IO_PENDING;
+        case Step::Done: Place(transfer, step); return ERROR_SUCCESS;
+        case Step::Never:
+        case Step::Racing: pending_.push_back(transfer); return ERROR_IO_PENDING;
         case Step::Refused: return step.error;
         case Step::Fails: End(transfer, step.error, 0); return ERROR_IO_PENDING;
     }
     return ERROR_GEN_FAILURE;
+}
+
+void FakeWinHidApi::Place(const Transfer& transfer, const Step& step) {
+    if (transfer.read) {
+        // Windows cuts a report to the buffer it is read into.
+        const DWORD placed = std::min<DWORD>(transfer.length, static_cast<DWORD>(step.bytes.size()));
+        std::copy_n(step.bytes.begin(), placed, transfer.buffer);
+        End(transfer, ERROR_SUCCESS, placed);
+    } else {
+        End(transfer, ERROR_SUCCESS, std::min(step.taken, transfer.length));
+    }
 }
 
 void FakeWinHidApi::End(const Transfer& transfer, DWORD error, DWORD transferred) {
@@ -156,8 +167,27 @@ void FakeWinHidApi::Cancel(OVERLAPPED& overlapped) {
                                     [&](const Transfer& t) { return t.overlapped == &overlapped; });
     if (found == pending_.end()) return;
     ++interfaces_.at(found->path)->cancelled;
-    End(*found, ERROR_OPERATION_ABORTED, 0);
+    if (found->step.kind == Step::Racing) {
+        Place(*found, found->step);
+    } else {
+        End(*found, ERROR_OPERATION_ABORTED, 0);
+    }
     pending_.erase(found);
+}
+
+DWORD FakeWinHidApi::Wait(const std::wstring& path, OVERLAPPED& overlapped, HANDLE closed, DWORD timeoutMs) {
+    With(path, [&](Interface& i) {
+        i.waitTimeouts.push_back(timeoutMs);
+        return 0;
+    });
+    // The caller's real events: a close or a completion wakes this thread as it would on Windows.
+    const HANDLE events[] = {overlapped.hEvent, closed};
+    const DWORD woke = WaitForMultipleObjects(2, events, FALSE, timeoutMs);
+    With(path, [&](Interface& i) {
+        i.wakes.push_back(woke);
+        return 0;
+    });
+    return woke;
 }
 
 void FakeWinHidApi::EndOldest(const std::wstring& path, bool read, DWORD error, const std::vector<uint8_t>& bytes) {

@@ -26,6 +26,7 @@ struct Step {
     enum Kind {
         Done,      // ends at once: a read with `bytes`, a write taking `taken` bytes
         Never,     // stays under way until the test ends it or it is cancelled
+        Racing,    // stays under way, and goes through as it is cancelled: a cancel come too late
         Refused,   // ReadFile or WriteFile itself fails with `error`
         Fails,     // goes under way and ends at once with `error`
     } kind = Done;
@@ -36,6 +37,10 @@ struct Step {
     static Step Report(std::vector<uint8_t> report) { return Step{Done, std::move(report), 0, ERROR_SUCCESS}; }
     static Step Takes(DWORD bytes) { return Step{Done, {}, bytes, ERROR_SUCCESS}; }
     static Step Pending() { return Step{Never, {}, 0, ERROR_SUCCESS}; }
+    static Step ReportAsCancelled(std::vector<uint8_t> report) {
+        return Step{Racing, std::move(report), 0, ERROR_SUCCESS};
+    }
+    static Step TakesAsCancelled(DWORD bytes) { return Step{Racing, {}, bytes, ERROR_SUCCESS}; }
     static Step RefusedWith(DWORD error) { return Step{Refused, {}, 0, error}; }
     static Step FailsWith(DWORD error) { return Step{Fails, {}, 0, error}; }
 };
@@ -63,6 +68,9 @@ struct Interface {
 
     std::vector<std::vector<uint8_t>> written{};  // every buffer handed to WriteFile
     std::vector<DWORD> readLengths{};  // of every ReadFile
+    // Of every wait for a transfer: its timeout as it starts, what woke it as it returns.
+    std::vector<DWORD> waitTimeouts{};
+    std::vector<DWORD> wakes{};
     int cancelled = 0;
     int openFiles = 0;  // of either access
 };
@@ -82,6 +90,8 @@ public:
         return body(*interfaces_.at(path));
     }
     void Clear();
+    // Lists the interfaces added in `order` from now on: SetupAPI gives no order.
+    void ListInOrder(std::vector<std::wstring> order);
     // Opens for attributes only, as every walk of the devices makes them.
     int QueryOpens();
 
@@ -102,9 +112,12 @@ private:
         uint8_t* buffer;
         DWORD length;
         OVERLAPPED* overlapped;
+        Step step;
     };
     DWORD Start(const std::wstring& path, bool read, uint8_t* buffer, DWORD length, OVERLAPPED& overlapped);
     void Cancel(OVERLAPPED& overlapped);
+    DWORD Wait(const std::wstring& path, OVERLAPPED& overlapped, HANDLE closed, DWORD timeoutMs);
+    static void Place(const Transfer& transfer, const Step& step);
     void EndOldest(const std::wstring& path, bool read, DWORD error, const std::vector<uint8_t>& bytes);
     static void End(const Transfer& transfer, DWORD error, DWORD transferred);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -108,6 +109,35 @@ TEST_F(WindowsBackend, DevicesAreWalkedAgainOnlyWhenInterfacesComeOrGo) {
     Api().With(kReaderPath, [](Interface& i) { return i.listed = false; });
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 1);
     EXPECT_EQ(Serial(0), "B-1");
+}
+
+TEST_F(WindowsBackend, AReaderSwappedForAnotherBetweenTwoQueriesIsSeenByTheNext) {
+    const std::wstring other = L"\\\\?\\hid#vid_23e7&pid_0008#6&9f8e7d&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    Api().Add(Interface{kReaderPath, kVendorId, 0x0008, L"A-1"});
+    EXPECT_EQ(Serial(0), "A-1");
+    // As many interfaces as before, but another one.
+    Api().With(kReaderPath, [](Interface& i) { return i.listed = false; });
+    Api().Add(Interface{other, kVendorId, 0x0008, L"B-2"});
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 1);
+    EXPECT_EQ(Serial(0), "B-2");
+    uint32_t device = 0;
+    ASSERT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_OK);
+    EXPECT_EQ(OpenFiles(other), 1);
+    EXPECT_EQ(OpenFiles(kReaderPath), 0);
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST_F(WindowsBackend, TheSameInterfacesListedInAnotherOrderAreNoChange) {
+    const std::wstring second = kReaderPath + L"-2";
+    Api().Add(Interface{kReaderPath, kVendorId, 0x0008, L"A-1"});
+    Api().Add(Interface{second, kVendorId, 0x0008, L"B-1"});
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 2);
+    const int walked = Api().QueryOpens();
+    Api().ListInOrder({second, kReaderPath});
+    EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 2);
+    EXPECT_EQ(Api().QueryOpens(), walked) << "walked again with nothing changed";
+    EXPECT_EQ(Serial(0), "A-1");
+    EXPECT_EQ(Serial(1), "B-1");
 }
 
 TEST_F(WindowsBackend, AReaderReplacedAtItsPathIsFoundOutAtOpen) {
@@ -235,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteShapeCase{"WholeReport", 65, 64, 0, KORVO_HID_OK, 65},
                       WriteShapeCase{"NumberedAndPadded", 65, 5, 3, KORVO_HID_OK, 65},
                       WriteShapeCase{"ShortReportFilled", 9, 8, 0, KORVO_HID_OK, 9},
+                      WriteShapeCase{"OneByte", 65, 1, 0, KORVO_HID_OK, 65},
                       WriteShapeCase{"LongerThanTheDevicesReport", 9, 9, 0, KORVO_HID_INVALID_ARGUMENT, 0},
                       WriteShapeCase{"DeviceWithoutOutputReports", 0, 1, 0, KORVO_HID_WRITE_FAILED, 0}),
     [](const ::testing::TestParamInfo<WriteShapeCase>& info) { return info.param.name; });
@@ -281,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TransferFailure,
     ::testing::Values(
         TransferCase{"ShortWrite", kWrite, Step::Takes(30), false, KORVO_HID_WRITE_FAILED, 30, 0},
+        TransferCase{"OneByteShort", kWrite, Step::Takes(64), false, KORVO_HID_WRITE_FAILED, 64, 0},
         TransferCase{"NothingTaken", kWrite, Step::Takes(0), false, KORVO_HID_WRITE_FAILED, 0, 0},
         TransferCase{"WriteRefused", kWrite, Step::RefusedWith(ERROR_INVALID_PARAMETER), false,
                      KORVO_HID_WRITE_FAILED, 0, 0},
@@ -301,6 +333,73 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"ReadFailedAndNoLongerListed", kRead, Step::FailsWith(ERROR_ACCESS_DENIED), true,
                      KORVO_HID_DEVICE_GONE, 0, 0}),
     [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
+
+// A transfer that the timeout or a close cancels, and that may have gone
+// through just before the cancel reached it.
+struct CancelCase {
+    const char* name;
+    Direction direction;
+    bool byClose;  // else by the timeout
+    Step step;
+    HidStatus expected;
+    int32_t expectedCount;
+    std::vector<uint8_t> expectedReport;  // what a read placed
+};
+
+void PrintTo(const CancelCase& c, std::ostream* out) { *out << c.name; }
+
+class CancelledTransfer : public WindowsBackend, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledTransfer, KeepsWhatWentThroughBeforeTheCancel) {
+    const CancelCase& c = GetParam();
+    const uint32_t device = OpenOneReader([&](Interface& i) {
+        (c.direction == Direction::Write ? i.writes : i.reads) = {c.step};
+    });
+    const uint8_t report[64] = {0x02, 0x41, 0x03};
+    uint8_t buffer[64] = {};
+    int32_t count = -1;
+    const auto transfer = [&](uint32_t timeoutMs) {
+        return c.direction == Direction::Write ? HidUsbWrite(device, report, 64, 0, &count, timeoutMs)
+                                               : HidUsbRead(device, buffer, 64, 0, &count, timeoutMs);
+    };
+    HidStatus status = KORVO_HID_FAILED;
+    if (c.byClose) {
+        std::thread waiting([&] { status = transfer(kNoEnd); });
+        while (Api().PendingReads(kReaderPath) + Api().PendingWrites(kReaderPath) == 0) std::this_thread::yield();
+        EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+        waiting.join();
+    } else {
+        status = transfer(20);
+        EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    }
+    EXPECT_EQ(status, c.expected);
+    EXPECT_EQ(count, c.expectedCount);
+    std::vector<uint8_t> expectedBuffer = c.expectedReport;
+    expectedBuffer.resize(sizeof buffer);
+    EXPECT_EQ(std::vector<uint8_t>(buffer, buffer + sizeof buffer), expectedBuffer);
+    EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), 1);
+    EXPECT_EQ(Api().PendingWrites(kReaderPath) + Api().PendingReads(kReaderPath), 0u) << "a transfer left under way";
+}
+
+const std::vector<uint8_t> kArrived = {0x00, 0x02, 0x48, 0x03, 0x5A};
+const std::vector<uint8_t> kPlaced = {0x02, 0x48, 0x03, 0x5A};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelledTransfer,
+    ::testing::Values(
+        CancelCase{"ReportInAsTheTimeoutCancels", kRead, false, Step::ReportAsCancelled(kArrived), KORVO_HID_OK, 4,
+                   kPlaced},
+        CancelCase{"NoReportBeforeTheTimeout", kRead, false, Step::Pending(), KORVO_HID_TIMEOUT, 0, {}},
+        CancelCase{"ReportInAsTheCloseCancels", kRead, true, Step::ReportAsCancelled(kArrived), KORVO_HID_OK, 4,
+                   kPlaced},
+        CancelCase{"NoReportBeforeTheClose", kRead, true, Step::Pending(), KORVO_HID_NOT_OPEN, 0, {}},
+        CancelCase{"TakenAsTheTimeoutCancels", kWrite, false, Step::TakesAsCancelled(65), KORVO_HID_OK, 65, {}},
+        CancelCase{"OneByteShortAsTheTimeoutCancels", kWrite, false, Step::TakesAsCancelled(64),
+                   KORVO_HID_WRITE_FAILED, 64, {}},
+        CancelCase{"NotTakenBeforeTheTimeout", kWrite, false, Step::Pending(), KORVO_HID_TIMEOUT, 0, {}},
+        CancelCase{"TakenAsTheCloseCancels", kWrite, true, Step::TakesAsCancelled(65), KORVO_HID_OK, 65, {}},
+        CancelCase{"NotTakenBeforeTheClose", kWrite, true, Step::Pending(), KORVO_HID_NOT_OPEN, 0, {}}),
+    [](const ::testing::TestParamInfo<CancelCase>& info) { return info.param.name; });
 
 TEST_F(WindowsBackend, ReadGivesTheReportWithoutAZeroReportIdAndAtMostTheLengthAskedFor) {
     const uint32_t device = OpenOneReader();
@@ -387,6 +486,20 @@ TEST_F(WindowsBackend, CloseEndsAReadUnderWayAndClosesTheFile) {
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(Reader([](Interface& i) { return i.cancelled; }), 1);
     EXPECT_EQ(Api().PendingReads(kReaderPath), 0u);
+}
+
+TEST_F(WindowsBackend, AWaitingReadIsOneWaitForItsWholeTimeoutThatTheCloseEnds) {
+    const uint32_t device = OpenOneReader();
+    BackgroundRead read(device);
+    Api().AwaitPendingReads(kReaderPath, 1);
+    // Time for a read that woke on a period, to look whether it was closed, to wake many times.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    read.Join();
+    EXPECT_EQ(read.status, KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(Reader([](Interface& i) { return i.waitTimeouts; }), std::vector<DWORD>{kNoEnd});
+    EXPECT_EQ(Reader([](Interface& i) { return i.wakes; }), std::vector<DWORD>{WAIT_OBJECT_0 + 1})
+        << "not woken by the close";
 }
 
 TEST_F(WindowsBackend, AReaderUnpluggedDuringAReadStaysGoneUntilClosed) {

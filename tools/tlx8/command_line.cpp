@@ -116,7 +116,9 @@ std::string LibraryHelp() {
 
 bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCode) {
     CLI::App app{"Lists and exercises Korvo TLX-8 card readers through the KorvoTLX8 library.", "tlx8"};
-    app.footer(ExitCodeTable() + LibraryHelp());
+    app.footer(ExitCodeTable() + LibraryHelp() +
+               "\nID is a USB id in hex (0008, 0x8), N and MS decimal numbers, HEX pairs of hex digits;\n"
+               "the grammar is in tlx8(1), NUMBERS AND BYTES, and docs/reader-description.md.\n");
     app.fallthrough();
     app.add_flag("--sim", invocation.simulated, "Use the simulated readers in place of USB ones");
     app.add_flag("--json", invocation.json, "Print the result as JSON");
@@ -137,7 +139,8 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
     const std::string maxMs = std::to_string(text_grammar::kMaxMilliseconds);
     CLI::App* send = app.add_subcommand(
         "send", "Write one report to a reader, read one reply and print its frame in hex and as text");
-    CLI::Option* bySerial = send->add_option("--serial", words.serialNumber, "The reader's serial number");
+    CLI::Option* bySerial =
+        send->add_option("--serial", words.serialNumber, "The reader's serial number")->type_name("SERIAL");
     CLI::Option* byIndex =
         send->add_option("--index", words.index, "The reader's index among all readers, 0 to " + maxIndex)
             ->type_name("N");
@@ -152,7 +155,8 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
 
     CLI::App* listen = app.add_subcommand(
         "listen", "Print each frame a reader sends, as it arrives, until --count frames, --timeout or Ctrl-C");
-    CLI::Option* listenBySerial = listen->add_option("--serial", words.serialNumber, "The reader's serial number");
+    CLI::Option* listenBySerial =
+        listen->add_option("--serial", words.serialNumber, "The reader's serial number")->type_name("SERIAL");
     CLI::Option* listenByIndex =
         listen->add_option("--index", words.index, "The reader's index among all readers, 0 to " + maxIndex)
             ->type_name("N");

@@ -4,7 +4,7 @@
 
 #include "common/error_line.h"
 #include "exit_codes.h"
-#include "platform.h"
+#include "system.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform.h"
+#include "system.h"
 #include "standard_output.h"
 
 namespace tlx8_tool {

@@ -2,8 +2,8 @@
 // library, the tool's own folder, the environment, and the advice on a
 // reader that may not be opened; standard streams the tool was started
 // without (standard_output.h).
-#ifndef TLX8_TOOL_PLATFORM_H
-#define TLX8_TOOL_PLATFORM_H
+#ifndef TLX8_TOOL_SYSTEM_H
+#define TLX8_TOOL_SYSTEM_H
 
 #include <filesystem>
 #include <string>

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform.h"
+#include "system.h"
 #include "standard_output.h"
 
 namespace tlx8_tool {

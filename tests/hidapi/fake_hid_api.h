@@ -1,7 +1,8 @@
 // A scripted stand-in for hidapi behind the hidapi backend's seam: it lists
 // the interfaces a test describes, announces their changes to the device
 // monitor, and plays each device node's script. Like hidraw, a read waits
-// for input up to its timeout; input reaches every device open on the node.
+// for input up to its timeout, or until its device is woken; input reaches
+// every device open on the node.
 #ifndef TLX8_TESTS_HIDAPI_FAKE_HID_API_H
 #define TLX8_TESTS_HIDAPI_FAKE_HID_API_H
 
@@ -63,7 +64,9 @@ struct Node {
     // a removed device when `kernelSays`. The node itself stays for
     // `nodeOutlivesProbes` probes, or for good when that is negative.
     void Unplug(bool kernelSays, int nodeOutlivesProbes);
-    // Holds every read that starts waiting until ReleaseReads().
+    // Holds every read that starts waiting until ReleaseReads(), or until
+    // input comes or the device is unplugged, even once woken: a read slow
+    // to come back.
     void HoldReads();
     void ReleaseReads();
     // Returns once a read waits on the node.
@@ -73,10 +76,11 @@ struct Node {
     std::vector<std::vector<uint8_t>> written;  // every buffer handed to hid_write
     std::atomic<int> readCalls{0};
     std::atomic<int> longestReadWaitMs{0};
+    std::atomic<int> readsEndedByWake{0};
     std::atomic<int> openDevices{0};
     std::atomic<int> probes{0};
     std::atomic<int> writesWhileAReadWaited{0};
-    std::atomic<bool> deviceUsedByTwoThreadsAtOnce{false};
+    std::atomic<bool> twoReadsOrTwoWritesAtOnce{false};  // on one device
 
     // The fake's own state, under `mutex`.
     std::mutex mutex;

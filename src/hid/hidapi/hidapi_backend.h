@@ -17,7 +17,7 @@ public:
     std::unique_ptr<DeviceMonitor> WatchDevices() override;
     // Missing USB strings are empty texts.
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
-    // Opens the node twice, for reading and for writing. A device that cannot
+    // Opens the node once, for reading and writing. A device that cannot
     // be opened gives KORVO_HID_NO_DEVICE when its node is gone (unplugged
     // since it was listed), KORVO_HID_ACCESS_DENIED when its node may not be
     // opened, KORVO_HID_FAILED otherwise; one that cannot tell what it is,

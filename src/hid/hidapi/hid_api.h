@@ -54,8 +54,8 @@ public:
     // As hid_enumerate(vendorId, 0); the list goes back through FreeEnumeration.
     virtual hid_device_info* Enumerate(uint16_t vendorId) = 0;
     virtual void FreeEnumeration(hid_device_info* devices) = 0;
-    // Opens the node, described as hid_open_path and hid_get_device_info
-    // describe it; null when the device could not be opened.
+    // Opens the node, described as hid_get_device_info would describe it
+    // after hid_open_path; null when the device could not be opened.
     virtual std::unique_ptr<HidApiDevice> OpenPath(const std::string& path) = 0;
     // The state of the device node at `path` now, asked after a call on it
     // failed: hidapi's own error texts do not tell an unplugged device from
@@ -63,9 +63,9 @@ public:
     virtual NodeState Probe(const std::string& path) = 0;
 };
 
-// The real hidapi (hidraw), initialised once. It lists, opens and describes
-// devices; reports move through the opened node's own descriptor, whose
-// wait a Wake() ends (hidapi has no way to end a waiting read).
+// The real hidapi (hidraw), initialised once. It lists devices; an opened
+// node is a descriptor of our own, described by the kernel, whose wait a
+// Wake() ends (hidapi has no way to end a waiting read).
 HidApi& RealHidApi();
 
 }  // namespace korvo_hid

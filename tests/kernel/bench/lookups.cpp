@@ -50,10 +50,9 @@ void CompareLookups(int rounds) {
     const double walk = Median(naive);
     const std::string of = " of " + std::to_string(readers) + " readers";
     Row("lookup of the last" + of + ": tlx8GetIndex", Fixed(ours) + " us (median of " + std::to_string(rounds) + ")",
-        Ratio(ours / walk) + " the walk");
+        "1/" + Fixed(walk / ours, 0) + " of the walk's time");
     Row("lookup of the last" + of + ": naive hid_enumerate walk",
-        Fixed(walk / 1000, 2) + " ms (median of " + std::to_string(rounds) + ")",
-        Fixed(walk / ours, 0) + " times the library's time");
+        Fixed(walk / 1000, 2) + " ms (median of " + std::to_string(rounds) + ")", Fixed(walk / ours, 0) + "x the library");
 }
 
 }  // namespace kernel_bench

@@ -105,12 +105,27 @@ double Block(const Way& way) {
 
 }  // namespace
 
+// The time of one open and close of each way, in microseconds (median).
+double OpenAndClose(const Way& way, int times) {
+    std::vector<double> each;
+    for (int i = 0; i < times; ++i) {
+        const Clock::time_point start = Clock::now();
+        way.open();
+        way.close();
+        each.push_back(MicrosecondsBetween(start, Clock::now()));
+    }
+    return Median(each);
+}
+
 void CompareRoundTrips(const std::string& node, int blocks) {
     const Way ways[] = {RawHidraw(node), RawHidapi(node), Library()};
     std::vector<double> times[3];
     for (int block = 0; block < blocks; ++block) {
         for (int way = 0; way < 3; ++way) times[way].push_back(Block(ways[way]));
     }
+    const double opens[] = {OpenAndClose(ways[0], blocks), OpenAndClose(ways[1], blocks), OpenAndClose(ways[2], blocks)};
+    Row("open and close: raw hidraw, raw hidapi, the library",
+        Fixed(opens[0]) + ", " + Fixed(opens[1]) + ", " + Fixed(opens[2]) + " us", Ratio(opens[2] / opens[1]) + " raw hidapi");
     const double hidraw = Median(times[0]);
     const double hidapi = Median(times[1]);
     const double library = Median(times[2]);

@@ -1,5 +1,7 @@
 #include "waiting_read.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -56,6 +58,28 @@ void Start(WaitingRead& read) {
     while (read.tid == 0) std::this_thread::yield();
 }
 
+// The guest's own floor under that figure: the time from an eventfd's signal
+// to the return of a thread that waits for it in poll (median).
+double WakeFloorUs(int wakes) {
+    std::vector<double> latencies;
+    for (int i = 0; i < wakes; ++i) {
+        const int wake = ::eventfd(0, EFD_CLOEXEC);
+        if (wake < 0) throw std::runtime_error("no eventfd");
+        std::future<Clock::time_point> woken = std::async(std::launch::async, [wake] {
+            pollfd ready{wake, POLLIN, 0};
+            ::poll(&ready, 1, static_cast<int>(kLongWaitMs));
+            return Clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 + (i * 20) / wakes));
+        const uint64_t one = 1;
+        const Clock::time_point signalled = Clock::now();
+        if (::write(wake, &one, sizeof one) != sizeof one) throw std::runtime_error("eventfd write failed");
+        latencies.push_back(MicrosecondsBetween(signalled, woken.get()));
+        ::close(wake);
+    }
+    return Median(latencies);
+}
+
 }  // namespace
 
 void MeasureWaitingRead(int seconds, int closes) {
@@ -87,7 +111,7 @@ void MeasureWaitingRead(int seconds, int closes) {
     Row("close of a waiting read: until the read returns",
         Fixed(Median(latencies) / 1000, 2) + " ms median, " + Fixed(Largest(latencies) / 1000, 2) + " ms at most (" +
             std::to_string(closes) + " closes)",
-        "within 1 ms is prompt");
+        "within 1 ms is prompt; the floor: " + Fixed(WakeFloorUs(closes) / 1000, 2) + " ms");
 }
 
 }  // namespace kernel_bench

@@ -112,12 +112,16 @@ void HidapiConnection::GiveBackReadTurn() {
 
 void HidapiConnection::Close() {
     closing_ = true;
-    // After closing_: a read that looked before it was set finds its wait
-    // woken, one that looks after it does not wait.
-    device_->Wake();
-    // Reads waiting for their turn end too.
-    std::lock_guard<std::mutex> lock(readTurnMutex_);
+    // Reads waiting for their turn end too. Through the lock once: a read
+    // that looked at closing_ before it was set is waiting by now, so the
+    // notification reaches it.
+    { const std::lock_guard<std::mutex> lock(readTurnMutex_); }
     readTurnFree_.notify_all();
+    // After closing_: a read that looked before it was set finds its wait
+    // woken, one that looks after it does not wait. Last, and outside the
+    // lock, so that the woken read, on its way out, does not have to wait
+    // for this thread to let go of the lock.
+    device_->Wake();
 }
 
 }  // namespace korvo_hid

@@ -135,7 +135,12 @@ void CompareRoundTrips(const std::string& node, int blocks) {
         Ratio(hidraw / hidapi) + " raw hidapi");
     Row("round trip: raw hidapi (hid_write, hid_read_timeout)", Fixed(hidapi) + " us" + blocksText, "1.00x raw hidapi");
     Row("round trip: the library (tlx8Write, tlx8Read)", Fixed(library) + " us" + blocksText,
-        Ratio(library / hidapi) + " raw hidapi");
+        Ratio(library / hidapi) + " raw hidapi (" + (library >= hidapi ? "+" : "") + Fixed(library - hidapi) + " us)");
+    // What one look at the clock costs here, beside those figures.
+    constexpr int kLooks = 1000;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kLooks; ++i) Clock::now();
+    Row("steady_clock::now() in the guest", Fixed(MicrosecondsBetween(start, Clock::now()) / kLooks, 2) + " us", "");
 }
 
 }  // namespace kernel_bench

@@ -4,6 +4,7 @@
 # figure. TLX8_BENCH_ROUNDS (from the kernel's command line) runs it longer.
 . /rig/case-lib.sh
 start=$(now_ms)
+echo "bench: clocksource $(cat /sys/devices/system/clocksource/clocksource0/current_clocksource 2>/dev/null)"
 kernel_bench "${TLX8_BENCH_ROUNDS:-1}" >"$RIG_RUN/bench.out" 2>&1
 status=$?
 cat "$RIG_RUN/bench.out"

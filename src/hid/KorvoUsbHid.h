@@ -82,8 +82,9 @@
  *     when its hidraw node may not be opened (udev/70-korvo-tlx8.rules
  *     grants access; right after a plug-in udevd may not have applied it
  *     yet), KORVO_HID_FAILED when it is refused otherwise.
- *   - Write: one hid_write of the report-id byte and the report; the count
- *     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
+ *   - Write: one write of the report-id byte and the report to the hidraw
+ *     node (as hid_write does); the count stored is what went out (65 for
+ *     a 64-byte report). Fewer bytes
  *     is KORVO_HID_WRITE_FAILED with that count, a failed write
  *     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
  *     bounds how long a write takes.
@@ -94,8 +95,8 @@
  *     value until it is closed. The layer knows it from the kernel's own
  *     sign (a hang-up of the waiting read, ENODEV on a write) or, failing
  *     that, from the device node vanishing within 250 ms of the failure.
- *   - Closing ends a read under way within its current wait of at most
- *     10 ms.
+ *   - A read waits on the node for its whole timeout in one wait, with no
+ *     wakeups in between; closing wakes a read under way at once.
  *
  * Real readers on Windows (SetupAPI and hid.dll):
  *   - Every present interface of the HID interface class whose

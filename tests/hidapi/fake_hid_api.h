@@ -35,7 +35,7 @@ struct Interface {
     uint16_t vendorId = kVendorId;
 };
 
-// What one hid_read_timeout returns at once: a report, nothing (0) or -1.
+// What one read of the node returns at once: a report, nothing (0) or -1.
 struct ReadStep {
     int result;
     std::vector<uint8_t> report;
@@ -56,7 +56,7 @@ struct Node {
     bool echoes = false;                   // every report written comes back as input
     // What each hid_write returns; when none is left, the whole length.
     std::deque<int> writeResults;
-    // What each hid_read_timeout returns without waiting; when none is left,
+    // What each read returns without waiting; when none is left,
     // it waits for input.
     std::deque<ReadStep> reads;
 
@@ -73,7 +73,7 @@ struct Node {
     void AwaitWaitingRead();
 
     // What happened.
-    std::vector<std::vector<uint8_t>> written;  // every buffer handed to hid_write
+    std::vector<std::vector<uint8_t>> written;  // every buffer written to the node
     std::atomic<int> readCalls{0};
     std::atomic<int> longestReadWaitMs{0};
     std::atomic<int> readsEndedByWake{0};
@@ -107,7 +107,7 @@ public:
     void Plug(std::vector<Interface> interfaces);
     // Has the monitor announce a change without one.
     void AnnounceChange() { changeAnnounced_ = true; }
-    // Runs `action` at the start of the next hid_open_path.
+    // Runs `action` at the start of the next open of a node.
     void BeforeNextOpen(std::function<void()> action);
 
     Node& NodeAt(const std::string& path);

@@ -23,8 +23,8 @@ class HidapiConnection : public Connection {
 public:
     HidapiConnection(HidApi& api, std::string path, std::unique_ptr<HidApiDevice> device);
 
-    // Sends the report-id byte and the report in one hid_write and stores
-    // what hid_write counted. The kernel driver bounds how long a write may
+    // Sends the report-id byte and the report in one write and stores what
+    // it counted. The kernel driver bounds how long a write may
     // take; `timeoutMs` is not used. A short write is KORVO_HID_WRITE_FAILED.
     HidStatus Write(const uint8_t* report, uint32_t length, uint8_t reportId, uint32_t timeoutMs,
                     int32_t& sent) override;

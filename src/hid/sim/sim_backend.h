@@ -4,9 +4,9 @@
 //   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
 //     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
 //     readers separated by ';', each
-//     "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", PID in hex; an empty
-//     PRODUCT or PID takes the default. An entry that cannot be read is
-//     left out.
+//     "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" in the words of
+//     docs/reader-description.md; an empty PRODUCT or PID takes the
+//     default. An entry that cannot be read is left out.
 //   - The set is read once, when the process first asks: the list is built
 //     once and never walked again.
 //   - Each open value has its own loopback: every report written comes back
@@ -14,9 +14,8 @@
 //     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
 //     reports unread waits the same way. Closing ends a read under way at
 //     once.
-//   - card=HEX holds a card to the reader, in tlx8-virtual's words: a frame
-//     of 1 to 64 bytes as pairs of hex digits (spaces between pairs
-//     allowed), sent every 1000 ms or every=MS (1 ms to 24 h), as in
+//   - card=HEX holds a card to the reader, as in tlx8-virtual's readers: a
+//     frame of 1 to 64 bytes, sent every 1000 ms or every=MS, as in
 //     "DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=500". The reader sends
 //     the frame unasked, as a real one does when a card is tapped: an input
 //     report of the frame and zeros, one interval after each open and each

@@ -62,9 +62,10 @@ TEST(SimReaders, PathsOrderAsTheListForAnyNumberOfReaders) {
 
 TEST(SimReaders, ProductIdIsHexDigitsAndNothingElse) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"0", 0},       {"FFFF", 0xFFFF}, {"0xffff", 0xFFFF}, {"0000000009", 9},
-        {"10000", -1},  {"0x", -1},       {" 9", -1},         {"+9", -1},
-        {"-0", -1},     {"9 ", -1},       {"9\nX", -1},       {std::string("\0" "9", 2), -1},
+        {"0", 0},        {"FFFF", 0xFFFF}, {"0xffff", 0xFFFF}, {"0009", 9},
+        {"0x0009", 9},   {"00009", -1},    {"0x00009", -1},    {"10000", -1},
+        {"0x", -1},      {" 9", -1},       {"+9", -1},         {"-0", -1},
+        {"9 ", -1},      {"9\nX", -1},     {std::string("\0" "9", 2), -1},
     };
     for (const auto& [pid, expected] : cases) {
         const auto readers = korvo_hid::ParseSimReaders("S,P," + pid);

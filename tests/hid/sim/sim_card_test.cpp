@@ -12,6 +12,7 @@
 #include "hid/sim/loopback_connection.h"
 #include "hid/sim/sim_card.h"
 #include "hid/sim/sim_readers.h"
+#include "text_grammar/reader_description.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ TEST(SimCard, ParsesTheFrameAndTheInterval) {
         {{}, true, {}, 0},
         {{"card=0243030A", "every=500"}, true, {0x02, 0x43, 0x03, 0x0A}, 500},
         {{"every=500", "card=02 43 03 0A"}, true, {0x02, 0x43, 0x03, 0x0A}, 500},
-        {{"card=ff"}, true, {0xFF}, korvo_hid::kDefaultSimCardIntervalMs},
+        {{"card=ff"}, true, {0xFF}, text_grammar::kDefaultCardIntervalMs},
         {{"card=00", "every=1"}, true, {0x00}, 1},
         {{"card=00", "every=86400000"}, true, {0x00}, 86400000},
-        {{"card=" + longest}, true, std::vector<uint8_t>(64, 0xAA), korvo_hid::kDefaultSimCardIntervalMs},
+        {{"card=" + longest}, true, std::vector<uint8_t>(64, 0xAA), text_grammar::kDefaultCardIntervalMs},
         {{"card=" + longest + "AA"}, false, {}, 0},  // 65 bytes do not fit in a report
         {{"card=00", "every=86400001"}, false, {}, 0},
         {{"card=00", "every=0"}, false, {}, 0},
@@ -81,11 +82,47 @@ TEST(SimCard, FollowsTheProductIdInAReaderDescription) {
     ASSERT_TRUE(readers[2].card);
     EXPECT_EQ(readers[2].device.productId, 0x0031);
     EXPECT_EQ(readers[2].card->frame, (std::vector<uint8_t>{0x04, 0x03}));
-    EXPECT_EQ(readers[2].card->intervalMs, korvo_hid::kDefaultSimCardIntervalMs);
+    EXPECT_EQ(readers[2].card->intervalMs, text_grammar::kDefaultCardIntervalMs);
     // The list as enumeration shows it is the same readers.
     const auto devices = korvo_hid::ParseSimReaders(list);
     ASSERT_EQ(devices.size(), 3u);
     EXPECT_EQ(devices[2].path, readers[2].device.path);
+}
+
+// A reader written once for each: the simulated readers' positional
+// product id, or tlx8-virtual's pid=, then the same card fields.
+struct BothReadersCase {
+    std::string productId;  // empty: the default
+    std::string cardFields;  // after the product id, ',' first; may be empty
+    bool accepted;
+};
+
+TEST(SimCard, ReadsEveryTextAsTlx8VirtualDoes) {
+    const BothReadersCase cases[] = {
+        {"", ",card=0x02", false},
+        {"", ",card=2", false},
+        {"", ",card=0 24", false},
+        {"00008", "", false},
+        {"", ",card=02,every=086400000", false},
+        {"0008", ",card=02", true},
+        {"0x0008", ",card=02 24", true},
+        {"ffff", ",card=02,every=86400000", true},
+    };
+    for (const BothReadersCase& c : cases) {
+        const std::string simulated = "S,P," + c.productId + c.cardFields;
+        const std::string virtualReader = "S" + (c.productId.empty() ? "" : ",pid=" + c.productId) + c.cardFields;
+        const auto readers = korvo_hid::ParseSimReaderList(simulated);
+        text_grammar::ReaderDescription description;
+        std::string error;
+        const bool virtualTaken = text_grammar::ParseReaderDescription(virtualReader, description, error);
+        EXPECT_EQ(readers.size() == 1, c.accepted) << simulated;
+        EXPECT_EQ(virtualTaken, c.accepted) << virtualReader << ": " << error;
+        if (readers.size() != 1 || !virtualTaken) continue;
+        EXPECT_EQ(readers[0].device.productId, description.productId) << simulated;
+        ASSERT_TRUE(readers[0].card) << simulated;
+        EXPECT_EQ(readers[0].card->frame, description.bytes) << simulated;
+        EXPECT_EQ(readers[0].card->intervalMs, description.intervalMs) << simulated;
+    }
 }
 
 TEST(CardPresentations, ComeOneIntervalApartFromTheOpen) {

@@ -135,7 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
         UsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
         UsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
+        UsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
+        UsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
+        UsageCase{"IndexEmpty", {"--index", ""}, "--index"},
         UsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
+        UsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
+        UsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
         UsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
         UsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });

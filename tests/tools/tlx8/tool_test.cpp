@@ -86,16 +86,16 @@ std::vector<std::string> ListedSerials(const ToolRun& run) {
     return serials;
 }
 
-TEST(ToolList, ModelTakesAProductIdFrom0To65535InDecimalOrHex) {
+TEST(ToolList, ModelTakesAProductIdInHexAsLsusbWritesIt) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> accepted = {
         {"0", {"A-1", "B-2", "C-3"}},  // product id 0 selects every product
         {"0x0", {"A-1", "B-2", "C-3"}},
         {"8", {"A-1"}},
-        {"00008", {"A-1"}},
-        {"000008", {"A-1"}},
+        {"0008", {"A-1"}},  // four digits, the most there are
         {"0x0008", {"A-1"}},
-        {"0X000000000008", {"A-1"}},
-        {"65535", {"C-3"}},
+        {"0X8", {"A-1"}},
+        {"FFFF", {"C-3"}},
+        {"ffff", {"C-3"}},
         {"0xFFFF", {"C-3"}},
         {"0xffff", {"C-3"}},
     };
@@ -104,14 +104,25 @@ TEST(ToolList, ModelTakesAProductIdFrom0To65535InDecimalOrHex) {
         ASSERT_EQ(run.exitCode, 0) << "--model '" << model << "'\n" << Shown(run);
         EXPECT_EQ(ListedSerials(run), serials) << "--model '" << model << "'";
     }
-    // A product id that no reader has is taken, and finds none.
-    ExpectFailureLine(RunTool({"--sim", "list", "--model", "65534"}, kThreeProducts), 12, "TLX8_ERR_NO_DEVICE");
+    // A product id that no reader has is taken, and finds none; so are hex
+    // digits that look like other ways of writing numbers.
+    for (const std::string model : {"fffe", "0b1", "1e3"}) {
+        ExpectFailureLine(RunTool({"--sim", "list", "--model", model}, kThreeProducts), 12, "TLX8_ERR_NO_DEVICE");
+    }
+}
+
+TEST(ToolList, ModelNamesTheProductThatAReadersPidNames) {
+    // 10 is 0x0010 in both places, as lsusb and udev write product ids.
+    const Environment readers = {{"KORVO_HID_SIM_READERS", "A-1,Alpha,10;B-2,Beta,000A"}};
+    const ToolRun run = RunTool({"--sim", "--json", "list", "--model", "10"}, readers);
+    ASSERT_EQ(run.exitCode, 0) << Shown(run);
+    EXPECT_EQ(ListedSerials(run), std::vector<std::string>{"A-1"});
 }
 
 TEST(ToolList, ModelRefusesEverythingElse) {
     for (const std::string model :
-         {"", " ", "\t8", "\n8", "8\n", " 8", "8 ", "+8", "-8", "-0", "65536", "0x10000", "99999999999999999999",
-          "0x", "0x+8", "0x-8", "0x 8", "8x", "0b1", "1e3", "eight", "0x1G"}) {
+         {"", " ", "\t8", "\n8", "8\n", " 8", "8 ", "+8", "-8", "-0", "00008", "0x00008", "65535", "65536",
+          "0x10000", "99999999999999999999", "0x", "0x+8", "0x-8", "0x 8", "8x", "0o7", "eight", "0x1G"}) {
         const ToolRun run = RunTool({"--sim", "list", "--model", model}, kThreeProducts);
         ExpectFailureLine(run, 2, "--model");
         EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
@@ -225,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         SendCase{"SeparateBytesBySerial", {"--serial", "TLX8-SIM-0002", "02", "48", "49", "03", "7F"}, 1,
                  "02 48 49 03 7F", ".HI.."},
         SendCase{"DigitPairsByIndex", {"--index", "0", "02484903"}, 0, "02 48 49 03 00", ".HI.."},
-        SendCase{"MixedWordsAndPrefixes", {"--index", "1", "0x02 4849", "0X41"}, 1, "02 48 49 41", ".HIA"},
-        SendCase{"OneDigitBytes", {"--index", "0", "2", "a", "3", "f"}, 0, "02 0A 03 0F", "...."}),
+        SendCase{"MixedWordsAndPairs", {"--index", "1", "02 4849", " 41 "}, 1, "02 48 49 41", ".HIA"},
+        SendCase{"LowerCase", {"--index", "0", "0a", "ff"}, 0, "0A FF", ".."},
+        SendCase{"LastIndexAndLongestTimeout", {"--index", "1", "--timeout", "86400000", "41"}, 1, "41", "A"}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return info.param.name; });
 
 TEST(ToolSendText, PrintsTheSentBytesAndTheReplyInHexAndAsText) {
@@ -279,9 +291,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TimeoutNotANumber", {"--sim", "send", "--index", "0", "--timeout", "soon", "01"}, "--timeout"},
         UsageCase{"NoBytes", SendArguments({}), "HEX"},
         UsageCase{"EmptyBytes", SendArguments({" "}), "no bytes"},
+        UsageCase{"IndexEmpty", {"--sim", "send", "--index", "", "01"}, "--index"},
+        UsageCase{"IndexWithLeadingZero", {"--sim", "send", "--index", "01", "01"}, "--index"},
+        UsageCase{"IndexPastTheLargest", {"--sim", "send", "--index", "2147483648", "01"}, "--index"},
+        UsageCase{"TimeoutEmpty", {"--sim", "send", "--index", "0", "--timeout", "", "01"}, "--timeout"},
+        UsageCase{"TimeoutInHex", {"--sim", "send", "--index", "0", "--timeout", "0x10", "01"}, "--timeout"},
+        UsageCase{"TimeoutWithLeadingZero", {"--sim", "send", "--index", "0", "--timeout", "010", "01"}, "--timeout"},
+        UsageCase{"TimeoutPastADay", {"--sim", "send", "--index", "0", "--timeout", "86400001", "01"}, "--timeout"},
         UsageCase{"NotHex", SendArguments({"02", "4G"}), "'4G' is not hex"},
         UsageCase{"OddDigits", SendArguments({"024"}), "odd number"},
+        UsageCase{"OneDigitByte", SendArguments({"2"}), "'2' has an odd number"},
+        UsageCase{"PairSplitBetweenWords", SendArguments({"0", "2"}), "'0' has an odd number"},
+        UsageCase{"SpaceInsideAPair", SendArguments({"0 24"}), "'0' has an odd number"},
+        UsageCase{"TabBetweenPairs", SendArguments({"02\t41"}), "not hex"},
         UsageCase{"BarePrefix", SendArguments({"0x"}), "not hex"},
+        UsageCase{"PrefixedByte", SendArguments({"0x02"}), "without 0x"},
         UsageCase{"MoreThanOneReport", SendArguments(Repeated("41", 65)), "65 bytes"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 

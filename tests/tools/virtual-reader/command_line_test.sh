@@ -20,6 +20,11 @@ expect() {
 }
 
 expect 2 "^tlx8-virtual: reader 'VR-1,colour=red': unknown 'colour'" 'VR-1,colour=red'
+# Bytes are pairs of hex digits and ids at most four, as for the simulated readers.
+expect 2 "^tlx8-virtual: reader 'VR-1,card=0x02': card=: '0x02' is not hex: bytes are pairs of hex digits, without 0x$" \
+  'VR-1,card=0x02'
+expect 2 "^tlx8-virtual: reader 'VR-1,card=0 24': card=: '0' has an odd number of hex digits" 'VR-1,card=0 24'
+expect 2 "^tlx8-virtual: reader 'VR-1,pid=00008': pid=: '00008' is not a 16-bit id in hex" 'VR-1,pid=00008'
 expect 2 '^tlx8-virtual: two readers with the serial number VR-1$' VR-1 VR-1
 expect 2 '^tlx8-virtual: .*--bogus' --bogus
 expect 1 '^tlx8-virtual: /nonexistent/uhid is missing: load the kernel.s uhid module \(sudo modprobe uhid\)$' \

@@ -250,12 +250,7 @@ public:
         const int32_t index = find_reader(serial_number, ec);
         return ec ? reader() : open(index, ec);
     }
-    static reader open_serial(std::string_view serial_number) {
-        std::error_code ec;
-        reader opened = open_serial(serial_number, ec);
-        detail::throw_if_failed(ec, "tlx8Open");
-        return opened;
-    }
+    static reader open_serial(std::string_view serial_number) { return open(find_reader(serial_number)); }
 
     explicit operator bool() const noexcept { return open_; }
     /** The value tlx8Open() stored, for the C interface. */

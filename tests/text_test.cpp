@@ -51,7 +51,7 @@ TEST(FormatIntoBuffer, CutsAtCapacityAndAlwaysTerminates) {
         EXPECT_EQ(FormatIntoBuffer(dest.data(), c.capacity, "%s", "USB-HID"), c.outcome) << c.capacity;
         EXPECT_EQ(dest.text(), c.expected) << c.capacity;
         EXPECT_TRUE(dest.untouchedFrom(dest.text().size() + 1)) << c.capacity;
-        // A lone "%s" takes a shorter road than other formats: both must agree.
+        // The same text made of two parts is cut at the same place.
         CanaryBuffer<16> formatted;
         EXPECT_EQ(FormatIntoBuffer(formatted.data(), c.capacity, "%s%s", "USB-", "HID"), c.outcome) << c.capacity;
         EXPECT_EQ(formatted.text(), c.expected) << c.capacity;

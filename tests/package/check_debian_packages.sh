@@ -2,10 +2,11 @@
 # Installs the Debian packages that scripts/package built into an empty root
 # of their own, with dpkg, and uses them from there: tlx8 lists and exchanges
 # with the simulated readers and reads the version through the real HID
-# layer, tlx8-virtual starts, the C example builds against the -dev
-# package, once through pkg-config and once through CMake, and the C++ one
-# through CMake, and they run on the simulated readers; the Python module
-# lists them.
+# layer, tlx8-virtual starts, and the C examples that the -dev package ships
+# build against it (the README's once through pkg-config and once through
+# CMake, with the C++ one) and run on the simulated readers; the links of the
+# Markdown it ships lead to files it ships; the Python module lists and
+# exchanges with the simulated readers.
 #
 #   tests/package/check_debian_packages.sh [PACKAGES-FOLDER]   (default build/packages)
 set -eu
@@ -69,6 +70,10 @@ for entry in \
   python3-korvotlx8:usr/lib/python3/dist-packages/korvotlx8/__init__.py \
   libkorvotlx8-dev:$lib/cmake/KorvoTLX8/KorvoTLX8Config.cmake libkorvotlx8-dev:$lib/pkgconfig/korvotlx8.pc \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/html/tlx8_8h.html \
+  libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/host.c \
+  libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/host.cpp \
+  libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/list_readers.c \
+  libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/listen_for_cards.c \
   korvotlx8-tools:usr/bin/tlx8 korvotlx8-tools:$lib/korvotlx8/sim/libKorvoUsbHid.so.1 \
   korvotlx8-tools:usr/bin/tlx8-virtual korvotlx8-tools:usr/share/man/man1/tlx8-virtual.1.gz \
   korvotlx8-tools:usr/lib/udev/rules.d/70-korvo-tlx8.rules korvotlx8-tools:usr/share/man/man1/tlx8.1.gz; do
@@ -91,20 +96,35 @@ output=$("$root/usr/bin/tlx8-virtual" --uhid "$work/no-uhid" VR-1 2>&1) && statu
 [ "$status" -eq 1 ] && echo "$output" | grep -q "no-uhid is missing" ||
   fail "tlx8-virtual without uhid exited $status: $output"
 
-# The C example against the -dev package, as a host project on a system with
-# the packages installed would build it; run on the simulated readers.
+doc=$root/usr/share/doc/libkorvotlx8-dev
+step tests/docs/check_markdown_links.sh "$doc"/examples/*.md
+
+# The shipped C examples against the -dev package, as a host project on a
+# system with the packages installed would build them; run on the simulated
+# readers.
+examples=$doc/examples
 flags=$(PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$lib/pkgconfig" pkg-config --cflags --libs korvotlx8)
-# shellcheck disable=SC2086
-step cc examples/host.c $flags -o "$work/pkg-config-host"
+for example in host list_readers listen_for_cards; do
+  # shellcheck disable=SC2086
+  step cc -std=c99 -Wall -Werror "$examples/$example.c" $flags -o "$work/$example"
+done
 step cmake -S tests/install/consumer -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" \
-  -DEXPECTED_PREFIX="$root/usr" -DEXPECTED_VERSION="$version" -DHOST_SOURCE="$PWD/examples/host.c" \
-  -DHOST_CXX_SOURCE="$PWD/examples/host.cpp"
+  -DEXPECTED_PREFIX="$root/usr" -DEXPECTED_VERSION="$version" -DHOST_SOURCE="$examples/host.c" \
+  -DHOST_CXX_SOURCE="$examples/host.cpp"
 step cmake --build "$work/cmake-host"
-for host in pkg-config-host cmake-host/host cmake-host/host_cpp; do
-  output=$(LD_LIBRARY_PATH="$root/$lib/korvotlx8/sim" KORVO_HID_SIM_READERS=PACKAGED-1 "$work/$host") ||
-    fail "$host failed: $output"
+on_sim() { LD_LIBRARY_PATH="$root/$lib/korvotlx8/sim" "$@"; }
+for host in host cmake-host/host cmake-host/host_cpp; do
+  output=$(KORVO_HID_SIM_READERS=PACKAGED-1 on_sim "$work/$host") || fail "$host failed: $output"
   [ "$output" = "PACKAGED-1: 5 byte frame" ] || fail "$host printed: $output"
 done
+output=$(KORVO_HID_SIM_READERS="PACKAGED-1;PACKAGED-2" on_sim "$work/list_readers") ||
+  fail "list_readers failed: $output"
+[ "$(echo "$output" | cut -d' ' -f1-3)" = "0  PACKAGED-1
+1  PACKAGED-2" ] || fail "list_readers printed: $output"
+output=$(KORVO_HID_SIM_READERS="DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=10" on_sim "$work/listen_for_cards" DOOR-1 2) ||
+  fail "listen_for_cards failed: $output"
+[ "$output" = "card frame 1: 02 43 41 52 44 03 0A
+card frame 2: 02 43 41 52 44 03 0A" ] || fail "listen_for_cards printed: $output"
 
 # The Python module from the root, on the simulated readers beside the
 # library there, with Debian's python3 that the package is for.
@@ -120,4 +140,4 @@ with korvotlx8.Reader.open_serial("PACKAGED-2") as reader:
 [ "$output" = "$modules/korvotlx8/__init__.py
 PACKAGED-1 PACKAGED-2
 02 41 03 00" ] || fail "the Python module printed: $output"
-echo "packages: installed into $root; tlx8, tlx8-virtual, the three hosts and the Python module ran"
+echo "packages: installed into $root; tlx8, tlx8-virtual, the examples and the Python module ran"

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The Windows zip as a user gets it: made by scripts/package-windows from this
 # build, unpacked into a clean folder of the Wine prefix's drive C:, and used
-# from there: the tool on the simulated and the real HID layer, and host
-# programs linked against its import libraries, for MinGW and for
-# Microsoft's linker.
+# from there: the tool on the simulated and the real HID layer and through
+# the trace layer, the examples and host programs linked against its import
+# libraries, for MinGW and for Microsoft's linker; the links of its Markdown
+# pages lead to files it holds.
 #
 # usage: windows_package_test.sh SOURCE_DIR BUILD_DIR WORK_DIR WINE_RUN WINE_PREFIX MINGW_CC
 set -eu
@@ -25,8 +26,12 @@ name=$(basename "$zip_file" .zip)
 expected="$name/
 $name/KorvoTLX8.dll
 $name/KorvoUsbHid.dll
+$name/LICENSE
 $name/README.md
-$name/WINDOWS.md
+$name/docs/
+$(cd "$source_dir" && ls docs/*.md | sed "s|^|$name/|")
+$name/examples/
+$(cd "$source_dir" && ls examples/*.c examples/*.cpp examples/README.md | sed "s|^|$name/|")
 $name/include/
 $name/include/tlx8.h
 $name/include/tlx8.hpp
@@ -48,9 +53,9 @@ $name/lib/KorvoTLX8.lib
 $name/lib/libKorvoTLX8.dll.a
 $name/sim/
 $name/sim/KorvoUsbHid.dll
-$name/tlx8.exe"
-[ -f "$source_dir/LICENSE" ] && expected="$expected
-$name/LICENSE"
+$name/tlx8.exe
+$name/trace/
+$name/trace/KorvoUsbHid.dll"
 listed=$(unzip -Z1 "$zip_file" | sort)
 [ "$listed" = "$(printf '%s\n' "$expected" | sort)" ] || fail "the zip holds:
 $listed"
@@ -63,6 +68,9 @@ mkdir -p "$clean"
 unzip -q "$zip_file" -d "$clean"
 folder="$clean/$name"
 cd "$folder"
+
+"$source_dir/tests/docs/check_markdown_links.sh" README.md docs/*.md examples/*.md ||
+  fail "the zip's Markdown links to files it does not hold"
 
 # Runs a program of the current folder; sets `out` and `code`. The output
 # goes through a file: a pipe would stay open, and be waited for, as long
@@ -83,6 +91,12 @@ run tlx8.exe version
 [ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "Korvo TLX-8 Lib ver - ${version%-win32}" ] ||
   fail "tlx8.exe version (exit $code): $out"
 
+# The trace layer from its folder in the zip, forwarding to the simulated one.
+run tlx8.exe --sim --trace send --serial TLX8-SIM-0001 02 41 03 00
+printf '%s\n' "$out" | tr -d '\r' | grep -q '^hid-trace .* HidUsbRead(.*-> KORVO_HID_OK count=' &&
+  [ "$code" -eq 0 ] || fail "tlx8.exe --sim --trace send (exit $code):
+$out"
+
 # The HID layer beside the tool is the one for real readers: there is none.
 run tlx8.exe list
 [ "$code" -eq 12 ] || fail "tlx8.exe list without a reader exits $code, not 12:
@@ -94,12 +108,20 @@ host="$clean/host"
 mkdir -p "$host"
 cp "$folder/KorvoTLX8.dll" "$folder/sim/KorvoUsbHid.dll" "$host/"
 
-"$mingw_cc" -std=c99 -Wall -Werror -I"$folder/include" "$source_dir/examples/host.c" \
-  "$folder/lib/libKorvoTLX8.dll.a" -o "$host/mingw_host.exe"
+for example in host list_readers listen_for_cards; do
+  "$mingw_cc" -std=c99 -Wall -Werror -I"$folder/include" "$folder/examples/$example.c" \
+    "$folder/lib/libKorvoTLX8.dll.a" -o "$host/$example.exe"
+done
 cd "$host"
-KORVO_HID_SIM_READERS=PKG-1 run mingw_host.exe
+KORVO_HID_SIM_READERS=PKG-1 run host.exe
 [ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "PKG-1: 5 byte frame" ] ||
-  fail "the MinGW host (exit $code): $out"
+  fail "the example host.exe (exit $code): $out"
+KORVO_HID_SIM_READERS="PKG-1;PKG-2" run list_readers.exe
+[ "$code" -eq 0 ] && [ "$(printf '%s\n' "$out" | tr -d '\r' | cut -d' ' -f1-3)" = "0  PKG-1
+1  PKG-2" ] || fail "the example list_readers.exe (exit $code): $out"
+KORVO_HID_SIM_READERS="DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=10" run listen_for_cards.exe DOOR-1 1
+[ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "card frame 1: 02 43 41 52 44 03 0A" ] ||
+  fail "the example listen_for_cards.exe (exit $code): $out"
 
 clang --target=i686-pc-windows-msvc -ffreestanding -O1 -Wall -Werror -I"$folder/include" \
   -c "$source_dir/tests/windows_package/msvc_host.c" -o "$work_dir/msvc_host.obj"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_line.h"
 #include "control_command.h"
 #include "event_loop.h"
 #include "reader_description.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
-        std::cerr << "tlx8-virtual: " << error.what() << " (see tlx8-virtual --help)" << std::endl;
+        tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", std::string(error.what()) + " (see tlx8-virtual --help)");
         return kExitUsage;
     }
 
@@ -75,13 +76,13 @@ int main(int argc, char** argv) {
         tlx8_virtual::ReaderDescription description;
         std::string error;
         if (!tlx8_virtual::ParseReaderDescription(text, description, error)) {
-            std::cerr << "tlx8-virtual: " << error << std::endl;
+            tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", error);
             return kExitUsage;
         }
         for (const tlx8_virtual::ReaderDescription& earlier : descriptions) {
             if (earlier.serialNumber == description.serialNumber) {
-                std::cerr << "tlx8-virtual: two readers with the serial number " << description.serialNumber
-                          << std::endl;
+                tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual",
+                                          "two readers with the serial number " + description.serialNumber);
                 return kExitUsage;
             }
         }
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
 
     std::string error;
     if (!tlx8_virtual::UhidDevice::CanOpen(uhidPath, error)) {
-        std::cerr << "tlx8-virtual: " << error << std::endl;
+        tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", error);
         return kExitFailed;
     }
     tlx8_virtual::ReaderSet readers(uhidPath, std::cout, verbose);

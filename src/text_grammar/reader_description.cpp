@@ -42,7 +42,7 @@ std::string ApplyField(const Field& field, ReaderDescription& description, bool&
     if (key == "silent") description.behaviour = Behaviour::Silent;
     if (key == "reply" || key == "card") {
         std::string error;
-        if (!ParseHexBytes(value, kReportSize, description.bytes, error)) return key + "=: " + error;
+        if (!ParseHexBytes(value, tlx8::REPORT_SIZE, description.bytes, error)) return key + "=: " + error;
         description.behaviour = key == "reply" ? Behaviour::Reply : Behaviour::Card;
     }
     if (key == "product") {

@@ -46,12 +46,12 @@ HidStatus HidapiConnection::Failure(const HidApiDevice& device, HidStatus otherw
 
 HidStatus HidapiConnection::Write(const uint8_t* report, uint32_t length, uint8_t reportId,
                                   uint32_t /*timeoutMs*/, int32_t& sent) {
-    if (length > kMaxReportLength) return KORVO_HID_INVALID_ARGUMENT;
+    if (length > tlx8::REPORT_SIZE) return KORVO_HID_INVALID_ARGUMENT;
     std::lock_guard<std::mutex> turn(writeTurn_);
     const HidStatus unusable = Unusable();
     if (unusable != KORVO_HID_OK) return unusable;
 
-    uint8_t out[1 + kMaxReportLength];
+    uint8_t out[1 + tlx8::REPORT_SIZE];
     out[0] = reportId;
     std::memcpy(out + 1, report, length);
     const size_t total = length + 1;
@@ -76,7 +76,7 @@ HidStatus HidapiConnection::Read(uint8_t* buffer, uint32_t length, uint32_t time
     // The first wait is the whole timeout; only a wait cut short, or one
     // longer than the device takes at once, asks the clock what is left.
     int waitMs = waitedForTurn ? WaitLeftMs(deadline) : WaitMs(timeoutMs);
-    uint8_t report[kMaxReportLength];
+    uint8_t report[tlx8::REPORT_SIZE];
     for (;;) {
         const HidStatus unusable = Unusable();
         if (unusable != KORVO_HID_OK) return unusable;

@@ -118,10 +118,11 @@ protected:
         }
     }
     void TearDown() override {
+        if (folder_.empty()) return;
         for (const char* name : {"/plain", "/setgid", "/out", "/err", "/trace.log"}) {
             std::remove((folder_ + name).c_str());
         }
-        if (!folder_.empty()) rmdir(folder_.c_str());
+        rmdir(folder_.c_str());
     }
 
     std::string folder_;

@@ -1,16 +1,21 @@
 #!/bin/sh
 # tlx8-virtual's refusals of its command line and of a missing uhid: each one
 # line on standard error, with the exit code it documents.
-#   command_line_test.sh TLX8_VIRTUAL
+#   command_line_test.sh TLX8_VIRTUAL [EMULATOR...]
+# A cross build names its emulator and the emulator's options after the
+# program (words without spaces), to run it through them.
 set -u
 program=$1
+shift
+launcher="$*"
 failures=0
 
 # expect EXIT PATTERN ARGUMENTS...
 expect() {
   expected=$1 pattern=$2
   shift 2
-  err=$("$program" "$@" 2>&1 >/dev/null)
+  # shellcheck disable=SC2086
+  err=$($launcher "$program" "$@" 2>&1 >/dev/null)
   status=$?
   lines=$(printf '%s\n' "$err" | wc -l)
   if [ "$status" -ne "$expected" ] || [ "$lines" -ne 1 ] || ! printf '%s' "$err" | grep -Eq -- "$pattern"; then
@@ -24,7 +29,8 @@ expect 2 '^tlx8-virtual: two readers with the serial number VR-1$' VR-1 VR-1
 expect 2 '^tlx8-virtual: .*--bogus' --bogus
 expect 1 '^tlx8-virtual: /nonexistent/uhid is missing: load the kernel.s uhid module \(sudo modprobe uhid\)$' \
   --uhid /nonexistent/uhid VR-1
-"$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
+# shellcheck disable=SC2086
+$launcher "$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

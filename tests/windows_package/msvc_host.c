@@ -4,15 +4,7 @@
  * counted, or below 100 for a failure. */
 #include "tlx8.h"
 
-/* 32-bit Windows enters a program's entry point as __stdcall; 64-bit
- * Windows has one calling convention. */
-#ifdef _WIN64
-#define ENTRY_CALL
-#else
-#define ENTRY_CALL __stdcall
-#endif
-
-int ENTRY_CALL start(void) {
+int __stdcall start(void) {
     /* Set by hand: an initialiser of the whole array would call memset, and
      * there is no C runtime. */
     char text[TLX8_TEXT_LIMIT];

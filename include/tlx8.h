@@ -219,18 +219,18 @@ int32_t TLX8_CALL tlx8GetDeviceType(const char* serialNumber, int32_t* deviceTyp
  * The value stored names the reader for tlx8Write(), tlx8Read() and
  * tlx8Close() until it is closed.
  *
- * @param[out] openFirst Receives the value that names the open reader.
- * @param[in] openLast The reader's index among all attached readers, as
+ * @param[out] device Receives the value that names the open reader.
+ * @param[in] deviceIndex The reader's index among all attached readers, as
  *            tlx8GetIndex() gives it.
  * @retval TLX8_OK The reader is open.
  * @retval TLX8_ERR_NO_DEVICE No reader at that index, or it was unplugged
  *         since it was listed.
  * @retval TLX8_ERR_ACCESS_DENIED The system denied access to the reader.
  * @retval TLX8_ERR_TOO_MANY_OPEN No room to open another reader.
- * @retval TLX8_ERR_INVALID_ARGUMENT `openFirst` is null.
+ * @retval TLX8_ERR_INVALID_ARGUMENT `device` is null.
  * @return Or #TLX8_ERR_FAILED when the reader refused to open otherwise.
  */
-int32_t TLX8_CALL tlx8Open(uint32_t* openFirst, uint32_t openLast);
+int32_t TLX8_CALL tlx8Open(uint32_t* device, uint32_t deviceIndex);
 
 /**
  * @brief Closes a reader opened with tlx8Open().
@@ -255,7 +255,7 @@ int32_t TLX8_CALL tlx8Close(uint32_t device);
  * @param[out] written May be null. Receives `length` when the whole report
  *             went out, otherwise the HID layer's own count (0 when nothing
  *             went out), after a failure too.
- * @param[in] ioLast Timeout in milliseconds.
+ * @param[in] timeoutMs Timeout in milliseconds.
  * @retval TLX8_OK The report went out.
  * @retval TLX8_ERR_INVALID_ARGUMENT `length` is above #TLX8_REPORT_SIZE, or
  *         `data` is null with a `length`; nothing was sent and `written` is
@@ -267,7 +267,7 @@ int32_t TLX8_CALL tlx8Close(uint32_t device);
  *         part of it.
  */
 int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t length, int32_t* written,
-                            uint32_t ioLast);
+                            uint32_t timeoutMs);
 
 /**
  * @brief Reads one input report and copies the frame it carries.
@@ -285,7 +285,7 @@ int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t lengt
  * @param[out] received May be null. Receives the number of bytes copied to
  *             `data` (0 for a report of zeros); after a failure, what the
  *             HID layer stored there, if anything.
- * @param[in] ioLast Timeout in milliseconds to wait for a report.
+ * @param[in] timeoutMs Timeout in milliseconds to wait for a report.
  * @retval TLX8_OK The frame is in `data`.
  * @retval TLX8_ERR_FAILED No frame can be cut: the last 0x03 is byte 63, or
  *         the report holds neither 0x03 nor a zero byte.
@@ -293,11 +293,11 @@ int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t lengt
  *         `data` is null with a `length`; nothing was read.
  * @retval TLX8_ERR_NO_DEVICE `device` names no open reader, or the reader was
  *         unplugged.
- * @retval TLX8_ERR_TIMEOUT No report arrived within `ioLast` milliseconds.
+ * @retval TLX8_ERR_TIMEOUT No report arrived within `timeoutMs` milliseconds.
  * @retval TLX8_ERR_READ_FAILED The report could not be read.
  */
 int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received,
-                           uint32_t ioLast);
+                           uint32_t timeoutMs);
 
 #ifdef __cplusplus
 }

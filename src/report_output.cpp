@@ -1,4 +1,4 @@
-// Opening and closing readers, and sending output reports.
+// Sending output reports.
 #include <cstring>
 
 #include "constants.h"
@@ -14,16 +14,8 @@ constexpr int32_t kWholeReportCount = static_cast<int32_t>(tlx8::REPORT_SIZE) + 
 
 extern "C" {
 
-int32_t TLX8_CALL tlx8Open(uint32_t* openFirst, uint32_t openLast) {
-    return tlx8::TranslateHidStatus(HidUsbOpenDevice(openFirst, 0, tlx8::DEVICE_FAMILY_ID, 0, openLast));
-}
-
-int32_t TLX8_CALL tlx8Close(uint32_t device) {
-    return tlx8::TranslateHidStatus(HidUsbCloseDevice(device));
-}
-
 int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t length, int32_t* written,
-                            uint32_t ioLast) {
+                            uint32_t timeoutMs) {
     if (length > tlx8::REPORT_SIZE) return TLX8_ERR_INVALID_ARGUMENT;
     if (data == nullptr && length > 0) return TLX8_ERR_INVALID_ARGUMENT;
 
@@ -32,7 +24,7 @@ int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t lengt
 
     int32_t countCell = 0;
     const HidStatus status =
-        HidUsbWrite(device, report, tlx8::REPORT_SIZE, 0, written != nullptr ? &countCell : nullptr, ioLast);
+        HidUsbWrite(device, report, tlx8::REPORT_SIZE, 0, written != nullptr ? &countCell : nullptr, timeoutMs);
 
     if (written != nullptr) {
         // A whole report sent is reported as the caller's bytes; any other count as the HID layer gave it.

@@ -13,30 +13,12 @@ bool CheckTextArgument(const char* text) {
     return text != nullptr && std::memchr(text, '\0', TEXT_LIMIT) != nullptr;
 }
 
-namespace {
-
-// The one-text case, "%s", without vsnprintf's cost: the port text is written this way.
-FormatOutcome CopyIntoBuffer(char* dest, uint32_t capacity, const char* text) {
-    const size_t length = std::strlen(text);
-    const size_t copied = length < capacity - 1 ? length : capacity - 1;
-    std::memcpy(dest, text, copied);
-    dest[copied] = '\0';
-    return copied == length ? FormatOutcome::WrittenWhole : FormatOutcome::CutShort;
-}
-
-}  // namespace
-
 FormatOutcome FormatIntoBuffer(char* dest, uint32_t capacity, const char* format, ...) {
     constexpr uint32_t kMaxCapacity = 0x7FFFFFFF;
     if (dest == nullptr || capacity == 0 || capacity > kMaxCapacity) return FormatOutcome::CapacityRefused;
 
     va_list args;
     va_start(args, format);
-    if (std::strcmp(format, "%s") == 0) {
-        const FormatOutcome outcome = CopyIntoBuffer(dest, capacity, va_arg(args, const char*));
-        va_end(args);
-        return outcome;
-    }
     const int needed = std::vsnprintf(dest, capacity, format, args);
     va_end(args);
 

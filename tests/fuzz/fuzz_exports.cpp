@@ -336,16 +336,16 @@ void CheckDeviceType(FuzzedDataProvider& in, const Script& script) {
 
 void CheckOpen(FuzzedDataProvider& in, const Script& script) {
     const bool isNull = in.ConsumeIntegralInRange(0, 7) == 0;
-    const uint32_t openLast = in.ConsumeIntegral<uint32_t>();
+    const uint32_t deviceIndex = in.ConsumeIntegral<uint32_t>();
     constexpr uint32_t kNotOpened = 0xD15EA5E5u;
     GuardedValue<uint32_t> device(kNotOpened);
     uint32_t* const devicePtr = isNull ? nullptr : &device.value;
-    const int32_t result = tlx8Open(devicePtr, openLast);
+    const int32_t result = tlx8Open(devicePtr, deviceIndex);
     REQUIRE(device.GuardsIntact());
     REQUIRE(fake_hid::Calls().size() == 1);
     const fake_hid::Call& call = fake_hid::Calls()[0];
     REQUIRE(call.op == Op::Open && call.devicePtr == devicePtr && call.flags == 0);
-    REQUIRE(call.familyId == kFamilyId && call.modelId == 0 && call.openIndex == openLast);
+    REQUIRE(call.familyId == kFamilyId && call.modelId == 0 && call.openIndex == deviceIndex);
     REQUIRE(result == ResultForHidStatus(script.openStatus));
     // The HID layer, not the library, stores the device value.
     REQUIRE(device.value == (script.openStatus == KORVO_HID_OK && !isNull ? script.openedDevice : kNotOpened));
@@ -364,7 +364,7 @@ void CheckWrite(FuzzedDataProvider& in, const Script& script) {
     const bool nullData = in.ConsumeIntegralInRange(0, 7) == 0;
     const bool withWritten = in.ConsumeBool();
     const uint32_t device = in.ConsumeIntegral<uint32_t>();
-    const uint32_t ioLast = in.ConsumeIntegral<uint32_t>();
+    const uint32_t timeoutMs = in.ConsumeIntegral<uint32_t>();
     // The caller's bytes in a block of their exact size, up to a little past a report.
     const size_t held = std::min<uint32_t>(length, 80);
     std::vector<uint8_t> bytes = in.ConsumeBytes<uint8_t>(held);
@@ -374,7 +374,7 @@ void CheckWrite(FuzzedDataProvider& in, const Script& script) {
     GuardedValue<int32_t> written(kUnwritten);
     int32_t* const writtenPtr = withWritten ? &written.value : nullptr;
 
-    const int32_t result = tlx8Write(device, nullData ? nullptr : data.get(), length, writtenPtr, ioLast);
+    const int32_t result = tlx8Write(device, nullData ? nullptr : data.get(), length, writtenPtr, timeoutMs);
     REQUIRE(written.GuardsIntact());
     REQUIRE(std::equal(bytes.begin(), bytes.end(), data.get()));
     if (length > TLX8_REPORT_SIZE || (nullData && length > 0)) {
@@ -386,7 +386,7 @@ void CheckWrite(FuzzedDataProvider& in, const Script& script) {
     // One whole report: the caller's bytes, then zeros.
     REQUIRE(fake_hid::Calls().size() == 1);
     const fake_hid::Call& call = fake_hid::Calls()[0];
-    REQUIRE(call.op == Op::Write && call.device == device && call.reportId == 0 && call.timeoutMs == ioLast);
+    REQUIRE(call.op == Op::Write && call.device == device && call.reportId == 0 && call.timeoutMs == timeoutMs);
     REQUIRE(call.capacity == TLX8_REPORT_SIZE && call.bytes.size() == TLX8_REPORT_SIZE);
     REQUIRE(std::equal(bytes.begin(), bytes.begin() + length, call.bytes.begin()));
     REQUIRE(std::all_of(call.bytes.begin() + length, call.bytes.end(), [](uint8_t b) { return b == 0; }));
@@ -403,7 +403,7 @@ void CheckRead(FuzzedDataProvider& in, const Script& script) {
     call.withData = in.ConsumeIntegralInRange(0, 7) != 0;
     call.withReceived = in.ConsumeBool();
     call.device = in.ConsumeIntegral<uint32_t>();
-    call.ioLast = in.ConsumeIntegral<uint32_t>();
+    call.timeoutMs = in.ConsumeIntegral<uint32_t>();
     call.fill = in.ConsumeIntegral<uint8_t>();
     read_check::CheckRead(script, call);
 }

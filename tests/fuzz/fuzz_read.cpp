@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((flags & kCareful) != 0 && asked.readBytes.size() > length) asked.readBytes.resize(length);
         call.length = length;
         call.device = 0x10000u + length;
-        call.ioLast = 1000u + length;
+        call.timeoutMs = 1000u + length;
         read_check::CheckRead(asked, call);
     };
     for (uint32_t length = 0; length <= TLX8_REPORT_SIZE; ++length) checkAt(length);

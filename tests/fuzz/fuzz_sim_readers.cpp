@@ -1,7 +1,8 @@
 // The simulated readers' description (KORVO_HID_SIM_READERS) against the
-// grammar that the HID header documents: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", the product id in hex; the
-// card's own fields are held to ParseSimCard, which has unit tests of its own.
+// grammar of docs/reader-description.md: readers separated by ';', each
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", the product id a 16-bit id;
+// the card's own fields are held to ParseSimCard, whose parser the
+// fuzz_text_grammar target holds to the grammar.
 //
 // Input: the description.
 #include <algorithm>
@@ -43,10 +44,10 @@ int HexValue(char c) {
     return -1;
 }
 
-// A product id in hex, after an optional 0x, from 0 to FFFF; nothing else.
+// A product id: 1 to 4 hex digits after an optional 0x; nothing else.
 bool ParsePid(std::string text, uint16_t& pid) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
-    if (text.empty()) return false;
+    if (text.empty() || text.size() > 4) return false;
     uint32_t value = 0;
     for (const char c : text) {
         if (HexValue(c) < 0) return false;
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     REQUIRE(readers.size() == expected.size());
     std::set<std::string> paths;
     for (size_t i = 0; i < readers.size(); ++i) {
-        REQUIRE(readers[i].vendorId == korvo_hid::kSimVendorId);
+        REQUIRE(readers[i].vendorId == tlx8::DEVICE_FAMILY_ID);
         REQUIRE(readers[i].productId == expected[i].productId);
         REQUIRE(SameText(readers[i].serialNumber, expected[i].serial));
         REQUIRE(SameText(readers[i].product, expected[i].product));
@@ -111,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Device indexes follow the order of the description.
-    const std::vector<korvo_hid::DeviceInfo> sorted = korvo_hid::SortedByPath(readers, korvo_hid::kSimVendorId);
-    REQUIRE(korvo_hid::CountSelected(sorted, 0) == readers.size());
+    const korvo_hid::DeviceSelection sorted(korvo_hid::SortedByPath(readers, tlx8::DEVICE_FAMILY_ID));
+    REQUIRE(sorted.Count(0) == readers.size());
     for (size_t i = 0; i < readers.size(); ++i) {
-        const korvo_hid::DeviceInfo* selected = korvo_hid::SelectedAt(sorted, 0, static_cast<int64_t>(i));
+        const korvo_hid::DeviceInfo* selected = sorted.At(0, static_cast<int64_t>(i));
         REQUIRE(selected != nullptr && selected->path == readers[i].path);
     }
     return 0;

@@ -19,7 +19,7 @@ void CheckRead(const fake_hid::Script& script, const ReadCall& call) {
     fuzz_support::GuardedValue<int32_t> received(kUnwritten);
     int32_t* const receivedPtr = call.withReceived ? &received.value : nullptr;
     const int32_t result =
-        tlx8Read(call.device, call.withData ? data.data() : nullptr, call.length, receivedPtr, call.ioLast);
+        tlx8Read(call.device, call.withData ? data.data() : nullptr, call.length, receivedPtr, call.timeoutMs);
     REQUIRE(data.GuardsIntact());
     REQUIRE(received.GuardsIntact());
 
@@ -41,7 +41,7 @@ void CheckRead(const fake_hid::Script& script, const ReadCall& call) {
     REQUIRE(read.capacity == call.length);
     REQUIRE(read.reportId == 0);
     REQUIRE(read.countPtr == receivedPtr);
-    REQUIRE(read.timeoutMs == call.ioLast);
+    REQUIRE(read.timeoutMs == call.timeoutMs);
 
     // The library's buffer as the HID layer left it: zeros after what it placed.
     uint8_t report[TLX8_REPORT_SIZE] = {};

@@ -13,7 +13,7 @@ struct ReadCall {
     uint32_t length = 0;
     bool withData = true;      // a null `data` otherwise
     bool withReceived = true;  // a null `received` otherwise
-    uint32_t ioLast = 0;
+    uint32_t timeoutMs = 0;
     uint8_t fill = 0;  // what the caller's buffer holds before the call
 };
 

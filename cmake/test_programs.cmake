@@ -15,18 +15,38 @@ elseif(NOT TLX8_FUZZ)
   target_compile_options(tlx8_test_options INTERFACE "$<$<COMPILE_LANGUAGE:C,CXX>:-O0;-g0>")
 endif()
 
-# tlx8_add_gtest(NAME SOURCES file... [LINK target...] [WAITS])
-# A GoogleTest program with GoogleTest's main, its tests registered one by
-# one. WAITS: its tests wait on other threads, so each gets a time limit
-# (a close that fails to end a read would otherwise leave it waiting), and
+# tlx8_register_gtests(TARGET [WAITS])
+# Registers the tests of a GoogleTest program with CTest: natively one by
+# one, each in a process of its own. A cross build's programs run under an
+# emulator (Wine, qemu-user), whose start costs more than most tests take,
+# so there each program is one CTest test that runs all of its tests.
+# WAITS: its tests wait on other threads, so each gets a time limit (a close
+# that fails to end a read would otherwise leave it waiting), and natively
 # the list is taken when the tests run.
+function(tlx8_register_gtests name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WAITS" "" "")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    if(arg_WAITS)
+      set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    endif()
+  elseif(arg_WAITS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+  endif()
+endfunction()
+
+# tlx8_add_gtest(NAME SOURCES file... [LINK target...] [WAITS])
+# A GoogleTest program with GoogleTest's main, its tests registered as
+# tlx8_register_gtests() does.
 function(tlx8_add_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WAITS" "" "SOURCES;LINK")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LINK} GTest::gtest_main GTest::gmock tlx8_test_options)
   if(arg_WAITS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+    tlx8_register_gtests(${name} WAITS)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120)
+    tlx8_register_gtests(${name})
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 // tlx8-virtual: virtual Korvo TLX-8 readers made through the kernel's uhid
-// driver, so that hidraw, hidapi, the HID layer, the library and every host
-// program above them see attached readers.
+// driver, or as USB gadgets (--usb), so that hidraw, hidapi, the HID layer,
+// the library and every host program above them see attached readers.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "control_command.h"
+#include "usb-gadget/gadget_backend.h"
+#include "usb-gadget/usb_gadget.h"
+#include "uhid_backend.h"
+#include "uhid_device.h"
 #include "event_loop.h"
 #include "reader_description.h"
 #include "reader_set.h"
@@ -28,7 +32,7 @@ const char* const kReaderHelp =
     "  silent        never answers\n"
     "  reply=HEX     answers each output report with these bytes, zero-padded to 64\n"
     "  card=HEX      sends these bytes unasked, every 1000 ms or every=MS, as when a card is\n"
-    "                tapped; answers nothing\n"
+    "                tapped; answers nothing (numbered: each frame carries its number)\n"
     "Example: tlx8-virtual VR-0001 'VR-0002,pid=0009,reply=02 4F 4B 03 00'\n"
     "\nIt plugs the readers in one after the other, in the order given, so that their hidraw\n"
     "nodes follow that order. Once every reader is plugged in it prints \"ready\"; each plug and unplug is a line\n"
@@ -41,7 +45,9 @@ const char* const kReaderHelp =
     "  quit            unplug every reader and end\n"
     "At the end of standard input the readers stay until the program is stopped; when it ends, by\n"
     "quit or by a signal, the kernel removes its readers.\n"
-    "\nExit codes: 0 after quit, 1 when uhid cannot be used or a reader cannot be plugged in,\n"
+    "\nWith --usb each reader is a USB gadget (configfs, usb_f_hid) on a USB device controller of\n"
+    "its own: the first free one, or the one --udc names.\n"
+    "\nExit codes: 0 after quit, 1 when uhid (or with --usb, the USB gadget) cannot be used or a reader cannot be plugged in,\n"
     "2 for a bad command line.\n";
 
 }  // namespace
@@ -52,8 +58,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> readerTexts;
     std::string uhidPath = tlx8_virtual::kDefaultUhidPath;
     bool verbose = false;
+    bool usb = false;
+    std::string udc;
     app.add_option("READER", readerTexts, "The readers to plug in at the start");
     app.add_option("--uhid", uhidPath, "The uhid device file")->capture_default_str();
+    app.add_flag("--usb", usb, "Make each reader a USB gadget (configfs) instead of a uhid device");
+    app.add_option("--udc", udc, "With --usb: the USB device controller to bind to (default: the first free one)")
+        ->needs("--usb");
     app.add_flag("--verbose", verbose,
                  "Also a line for each open and close of a reader and for each report it gets or sends");
     try {
@@ -82,11 +93,14 @@ int main(int argc, char** argv) {
         descriptions.push_back(description);
     }
 
+    tlx8_virtual::UhidBackend uhid(uhidPath);
+    tlx8_virtual::GadgetBackend gadget(udc, tlx8_virtual::kDefaultGadgetFolder);
+    tlx8_virtual::ReaderBackend& backend = usb ? static_cast<tlx8_virtual::ReaderBackend&>(gadget) : uhid;
     std::string error;
-    if (!tlx8_virtual::UhidDevice::CanOpen(uhidPath, error)) {
+    if (!backend.Usable(error)) {
         std::cerr << "tlx8-virtual: " << error << std::endl;
         return kExitFailed;
     }
-    tlx8_virtual::ReaderSet readers(uhidPath, std::cout, verbose);
+    tlx8_virtual::ReaderSet readers(backend, std::cout, verbose);
     return tlx8_virtual::RunEventLoop(readers, descriptions, STDIN_FILENO, std::cout, std::cerr);
 }

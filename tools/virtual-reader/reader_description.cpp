@@ -109,6 +109,10 @@ bool ApplyField(const std::string& field, ReaderDescription& description, bool& 
         }
         return true;
     }
+    if (key == "numbered") {
+        description.numbered = flag();
+        return description.numbered;
+    }
     if (key == "every") {
         if (!valued()) return false;
         if (!ParseInterval(value, description.intervalMs)) {
@@ -119,7 +123,7 @@ bool ApplyField(const std::string& field, ReaderDescription& description, bool& 
         return true;
     }
     error = "unknown '" + PrintableText(key, '?') +
-            "' (known: product=, pid=, vid=, loopback, silent, reply=, card=, every=)";
+            "' (known: product=, pid=, vid=, loopback, silent, reply=, card=, every=, numbered)";
     return false;
 }
 
@@ -179,6 +183,12 @@ bool ParseReaderDescription(const std::string& text, ReaderDescription& descript
         error = shown + "every= goes with card= only";
         return false;
     }
+    // The number takes room in the report.
+    constexpr size_t kMaxNumberedBytes = kReportSize - kFrameNumberDigits;
+    if (parsed.numbered && (parsed.behaviour != Behaviour::Card || parsed.bytes.size() > kMaxNumberedBytes)) {
+        error = shown + "numbered goes with card= of at most " + std::to_string(kMaxNumberedBytes) + " bytes only";
+        return false;
+    }
     description = std::move(parsed);
     return true;
 }
@@ -196,7 +206,8 @@ std::string DescribeReader(const ReaderDescription& description) {
         case Behaviour::Loopback: return text + ",loopback";
         case Behaviour::Silent: return text + ",silent";
         case Behaviour::Reply: return text + ",reply=" + bytes();
-        case Behaviour::Card: return text + ",card=" + bytes() + ",every=" + std::to_string(description.intervalMs);
+        case Behaviour::Card: return text + ",card=" + bytes() + ",every=" + std::to_string(description.intervalMs) +
+                                         (description.numbered ? ",numbered" : "");
     }
     return text;
 }

@@ -24,6 +24,7 @@ struct ReaderDescription {
     Behaviour behaviour = Behaviour::Loopback;
     std::vector<uint8_t> bytes;  // the reply or the card's frame
     uint32_t intervalMs = 1000;  // between two card frames
+    bool numbered = false;       // each card frame carries its number
 };
 
 // Limits that uhid puts on the texts, terminator excluded.
@@ -31,6 +32,8 @@ constexpr size_t kMaxSerialLength = 63;
 constexpr size_t kMaxProductLength = 127;
 // Bytes in one report, in both directions.
 constexpr size_t kReportSize = 64;
+// The hex digits of a numbered card frame's number.
+constexpr size_t kFrameNumberDigits = 8;
 
 // Parses one reader's description. False, with a one-line `error`, when it
 // is not one.

@@ -12,6 +12,8 @@ namespace {
 // Under an emulated CPU the kernel takes some tens of milliseconds; this
 // leaves room for a slow machine under load.
 constexpr std::chrono::seconds kPlugTimeLimit{10};
+// How far behind card frames may fall and still be caught up with.
+constexpr std::chrono::milliseconds kLongestCatchUp{100};
 
 // The report in hex without its trailing zeros, for the event lines.
 std::string ShownReport(const uint8_t* bytes, size_t size) {
@@ -75,11 +77,18 @@ void VirtualReader::HandleEvents(const EventLine& event) {
 
 Clock::time_point VirtualReader::Tick(Clock::time_point now, const EventLine& event) {
     if (state_ != State::Plugged || description_.behaviour != Behaviour::Card) return Clock::time_point::max();
-    if (now >= nextCard_) {
+    // Frames fall due one interval apart: those that a late wake-up finds
+    // due go out together, so that a 1 ms card keeps its pace. After a
+    // stall longer than kLongestCatchUp, the next frame comes one interval
+    // from now rather than a burst.
+    const auto interval = std::chrono::milliseconds(description_.intervalMs);
+    while (now >= nextCard_) {
+        if (now - nextCard_ > kLongestCatchUp) {
+            nextCard_ = now + interval;
+            break;
+        }
         if (device_->Started()) SendInput(CardFrame(description_, framesSent_ + 1), event);
-        // After a stall, the next frame one interval from now rather than a burst.
-        nextCard_ += std::chrono::milliseconds(description_.intervalMs);
-        if (nextCard_ <= now) nextCard_ = now + std::chrono::milliseconds(description_.intervalMs);
+        nextCard_ += interval;
     }
     return nextCard_;
 }

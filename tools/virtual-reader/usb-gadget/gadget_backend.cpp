@@ -16,9 +16,16 @@
 namespace tlx8_virtual {
 namespace {
 
-// Input reports that wait for the host to poll the endpoint. A reader that
-// no host reads drops the oldest, as a real one does.
-constexpr size_t kWaitingReports = 64;
+// Input reports wait for the host to poll the interrupt endpoint, which
+// takes one report a poll, once a millisecond at most: a card that sends a
+// frame every millisecond outruns it now and then. Up to this many wait, as
+// in a reader's own buffer; beyond that the oldest are lost.
+constexpr size_t kWaitingReports = 4096;
+// A host that takes no report for this long has no node open (usbhid polls
+// only while one is): what waits is lost, as with a real reader. Long
+// enough that a stall of the whole machine (an emulated one on a busy host)
+// is not taken for it.
+constexpr std::chrono::milliseconds kHostGoneAfter{1000};
 // The kernel makes /dev/hidgN when the function is bound: at once, but allow
 // a slow machine under load.
 constexpr std::chrono::milliseconds kHidgTimeLimit{2000};
@@ -44,6 +51,7 @@ public:
     bool Started() const override { return true; }
 
     bool SendInput(const Report& report) override {
+        if (waiting_.empty()) lastTaken_ = std::chrono::steady_clock::now();  // the wait starts now
         if (waiting_.size() == kWaitingReports) waiting_.pop_front();
         waiting_.push_back(report);
         Flush();
@@ -66,19 +74,26 @@ public:
 private:
     // Hands the waiting reports to the gadget, one at a time as the host takes them.
     void Flush() {
+        const auto now = std::chrono::steady_clock::now();
         while (!waiting_.empty()) {
             const ssize_t written = ::write(fd_, waiting_.front().data(), waiting_.front().size());
             if (written < 0 && errno == EINTR) continue;
-            if (written < 0 && errno == EAGAIN) return;
+            if (written < 0 && errno == EAGAIN) {
+                if (now - lastTaken_ > kHostGoneAfter) waiting_.clear();
+                return;
+            }
             // Written, or refused since the host has not configured the device
             // yet (ESHUTDOWN): no host could read it.
             waiting_.pop_front();
+            lastTaken_ = now;
         }
     }
 
     std::unique_ptr<UsbGadget> gadget_;
     int fd_;
     std::deque<Report> waiting_;
+    // When the host last took a report, or the first of those waiting came.
+    std::chrono::steady_clock::time_point lastTaken_;
 };
 
 }  // namespace

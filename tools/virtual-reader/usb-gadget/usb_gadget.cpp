@@ -18,6 +18,8 @@ constexpr const char* kStrings = "/strings/0x409";
 constexpr const char* kFunction = "/functions/hid.reader";
 constexpr const char* kConfig = "/configs/c.1";
 constexpr const char* kLink = "/configs/c.1/hid.reader";
+// usb_f_hid's /dev/hidgN numbers (HIDG_MINORS).
+constexpr int kMostHidGadgets = 4;
 enum Made { kNothing, kGadget, kGadgetStrings, kFunctionMade, kConfigMade, kLinked };
 
 std::string Hex(uint16_t value) {
@@ -68,8 +70,9 @@ std::unique_ptr<UsbGadget> UsbGadget::Create(const std::string& gadgets, const s
     if (const int cause = WriteAttribute(path + kStrings + "/serialnumber", description.serialNumber)) {
         return failed("cannot write the serial number", cause);
     }
-    // An empty product text is a string descriptor of its own, as with uhid's empty name.
-    if (const int cause = WriteAttribute(path + kStrings + "/product", description.product + "\n")) {
+    // An empty product text is no string descriptor at all.
+    if (const int cause =
+            description.product.empty() ? 0 : WriteAttribute(path + kStrings + "/product", description.product)) {
         return failed("cannot write the product text", cause);
     }
 
@@ -78,6 +81,11 @@ std::unique_ptr<UsbGadget> UsbGadget::Create(const std::string& gadgets, const s
         if (cause == ENOENT || cause == EINVAL) {
             error = reader + "the kernel has no HID gadget function: load its usb_f_hid module (sudo modprobe "
                              "usb_f_hid)";
+            return nullptr;
+        }
+        if (cause == ENODEV) {
+            error = reader + "the kernel's usb_f_hid takes " + std::to_string(kMostHidGadgets) +
+                    " HID gadgets at once, and has them all";
             return nullptr;
         }
         return failed("cannot make the HID function", cause);

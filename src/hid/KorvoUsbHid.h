@@ -34,12 +34,14 @@
  *
  * Write and read take the open value, a `reportId` (0: the reader's
  * unnumbered reports) and a timeout in milliseconds. A write sends
- * `length` bytes as one output report and stores, when `count` is given,
+ * `length` bytes, 1 to 64, as one output report (a `length` of 0 is
+ * KORVO_HID_INVALID_ARGUMENT) and stores, when `count` is given,
  * the bytes that went out counted as the platform's HID driver counts
  * them: the report plus its report-id byte (65 for a 64-byte report), or
  * 0 when nothing went out. A read waits for one input report, places at
  * most `length` of its bytes at the buffer's start and stores their
- * number through `count` when given. A read waiting on one thread holds
+ * number through `count` when given; a `length` of 0 takes a report and
+ * places none of it, and needs no buffer. A read waiting on one thread holds
  * up neither a write nor a close on another: a host may wait for input on
  * one thread and send commands on another through the same value. A close
  * returns at once and ends a read under way promptly, with
@@ -68,88 +70,9 @@
  * forwards every call unchanged to another HID layer and writes one line
  * about it (docs/tracing.md).
  *
- * Real readers (hidapi on Linux's hidraw):
- *   - Every HID interface of the vendor counts as a device: a reader with
- *     two interfaces has two indexes. Indexes follow the order of the
- *     hidraw device paths as texts (hidraw10 before hidraw2).
- *   - Serial numbers and product texts are the USB strings; a reader
- *     without one has an empty text.
- *   - The list hears of hidraw devices added and removed from the kernel's
- *     own events (libudev's monitor, with or without udevd); where that
- *     monitor cannot be made, every query walks the bus again.
- *   - Open: KORVO_HID_NO_DEVICE when the device was unplugged since it was
- *     listed or another device has its node now, KORVO_HID_ACCESS_DENIED
- *     when its hidraw node may not be opened (udev/70-korvo-tlx8.rules
- *     grants access; right after a plug-in udevd may not have applied it
- *     yet), KORVO_HID_FAILED when it is refused otherwise.
- *   - Write: one hid_write of the report-id byte and the report; the count
- *     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
- *     is KORVO_HID_WRITE_FAILED with that count, a failed write
- *     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
- *     bounds how long a write takes.
- *   - Read: no report within `timeoutMs` is KORVO_HID_TIMEOUT, a failed
- *     read KORVO_HID_READ_FAILED. Two reads on one value take turns.
- *   - A write or read that fails because the reader was unplugged is
- *     KORVO_HID_DEVICE_GONE, and so is every later write or read on that
- *     value until it is closed. The layer knows it from the kernel's own
- *     sign (a hang-up of the waiting read, ENODEV on a write) or, failing
- *     that, from the device node vanishing within 250 ms of the failure.
- *   - Closing ends a read under way within its current wait of at most
- *     10 ms.
- *
- * Real readers on Windows (SetupAPI and hid.dll):
- *   - Every present interface of the HID interface class whose
- *     HidD_GetAttributes gives the vendor counts as a device (one per
- *     top-level collection or USB interface), in the order of the device
- *     paths; one whose attributes cannot be read is left out.
- *   - Serial numbers and product texts are HidD_GetSerialNumberString and
- *     HidD_GetProductString; a reader without one has an empty text.
- *   - The list is walked again when the set of device paths that SetupAPI
- *     lists as present has changed, which every query looks at without
- *     opening a device; a reader that left its path to another between two
- *     queries is found out by the open.
- *   - Open: read and write access, shared with other programs.
- *     KORVO_HID_NO_DEVICE when the reader has gone since it was listed or
- *     another answers at its path; KORVO_HID_ACCESS_DENIED when Windows
- *     refuses the access (another program holds the reader without sharing
- *     it); KORVO_HID_FAILED otherwise, and for a device whose reports are
- *     longer than 64 bytes.
- *   - Write: one output report of the length that HidP_GetCaps gives: the
- *     report-id byte, the report, zeros. The count stored is what the
- *     driver took (65 for a reader of 64-byte reports). Fewer bytes is
- *     KORVO_HID_WRITE_FAILED with that count; a report longer than the
- *     device's KORVO_HID_INVALID_ARGUMENT.
- *   - Read: one input report without its report-id byte when that is 0.
- *   - Writes and reads are overlapped, each bounded by `timeoutMs`; one
- *     that runs out is cancelled and gives KORVO_HID_TIMEOUT. A write goes
- *     out while a read waits; closing ends a read under way at once.
- *   - A write or read that fails because the reader was unplugged is
- *     KORVO_HID_DEVICE_GONE, and so is every later one on that value until
- *     it is closed. The layer knows it from the error (the device not
- *     connected) or, failing that, from the device path no longer listed.
- *
- * Simulated readers (no hardware):
- *   - Vendor 0x23E7; two readers, TLX8-SIM-0001 and TLX8-SIM-0002, of
- *     product 0x0008, unless KORVO_HID_SIM_READERS describes others:
- *     readers separated by ';', each
- *     "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", PID in hex; an empty
- *     PRODUCT or PID takes the default. An entry that cannot be read is
- *     left out.
- *   - The set is read once, when the process first asks: the list is built
- *     once and never walked again.
- *   - Each open value has its own loopback: every report written comes back
- *     as the next input report. A read with nothing pending waits for its
- *     timeout and then gives KORVO_HID_TIMEOUT; a write to a reader with 16
- *     reports unread waits the same way. Closing ends a read under way at
- *     once.
- *   - card=HEX holds a card to the reader, in tlx8-virtual's words: a frame
- *     of 1 to 64 bytes as pairs of hex digits (spaces between pairs
- *     allowed), sent every 1000 ms or every=MS (1 ms to 24 h), as in
- *     "DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=500". The reader sends
- *     the frame unasked, as a real one does when a card is tapped: an input
- *     report of the frame and zeros, one interval after each open and each
- *     interval after that. Reports written still come back first. Up to 16
- *     presentations wait for a read; older ones are dropped.
+ * What each backend does besides, and how it knows a reader, is told
+ * beside it: src/hid/hidapi/hidapi_backend.h, src/hid/windows/windows_backend.h,
+ * src/hid/sim/sim_backend.h, src/hid/trace/traced_operations.cpp.
  */
 #ifndef KORVO_USB_HID_H
 #define KORVO_USB_HID_H

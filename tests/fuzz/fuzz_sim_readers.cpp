@@ -1,7 +1,8 @@
 // The simulated readers' description (KORVO_HID_SIM_READERS) against the
-// grammar that the HID header documents: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", the product id in hex; the
-// card's own fields are held to ParseSimCard, which has unit tests of its own.
+// grammar of docs/reader-description.md: readers separated by ';', each
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]", the product id a 16-bit id;
+// the card's own fields are held to ParseSimCard, whose parser the
+// fuzz_text_grammar target holds to the grammar.
 //
 // Input: the description.
 #include <algorithm>
@@ -43,10 +44,10 @@ int HexValue(char c) {
     return -1;
 }
 
-// A product id in hex, after an optional 0x, from 0 to FFFF; nothing else.
+// A product id: 1 to 4 hex digits after an optional 0x; nothing else.
 bool ParsePid(std::string text, uint16_t& pid) {
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.erase(0, 2);
-    if (text.empty()) return false;
+    if (text.empty() || text.size() > 4) return false;
     uint32_t value = 0;
     for (const char c : text) {
         if (HexValue(c) < 0) return false;

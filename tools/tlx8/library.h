@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/tlx8_exports.h"
+#include "common/tlx8_exports.h"
 
 namespace tlx8_tool {
 

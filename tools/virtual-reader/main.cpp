@@ -9,52 +9,56 @@
 #include <vector>
 
 #include "control_command.h"
-#include "usb-gadget/gadget_backend.h"
-#include "usb-gadget/usb_gadget.h"
-#include "uhid_backend.h"
-#include "uhid_device.h"
 #include "event_loop.h"
 #include "reader_description.h"
 #include "reader_set.h"
+#include "text_grammar/numbers.h"
+#include "uhid_backend.h"
+#include "uhid_device.h"
+#include "usb-gadget/gadget_backend.h"
+#include "usb-gadget/usb_gadget.h"
 
 namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char* const kReaderHelp =
-    "\nREADER is SERIAL[,FIELD]..., the fields being any of:\n"
-    "  product=TEXT  the product text (uhid's device name; no commas)\n"
-    "  pid=HEX       the USB product id, default 0008\n"
-    "  vid=HEX       the USB vendor id, default 23e7\n"
-    "and at most one behaviour:\n"
-    "  loopback      each output report comes back as the next input report (the default)\n"
-    "  silent        never answers\n"
-    "  reply=HEX     answers each output report with these bytes, zero-padded to 64\n"
-    "  card=HEX      sends these bytes unasked, every 1000 ms or every=MS, as when a card is\n"
-    "                tapped; answers nothing (numbered: each frame carries its number)\n"
-    "Example: tlx8-virtual VR-0001 'VR-0002,pid=0009,reply=02 4F 4B 03 00'\n"
-    "\nIt plugs the readers in one after the other, in the order given, so that their hidraw\n"
-    "nodes follow that order. Once every reader is plugged in it prints \"ready\"; each plug and unplug is a line\n"
-    "\"plugged SERIAL /dev/hidrawN\" or \"unplugged SERIAL\". Then it reads commands on standard\n"
-    "input, one a line:\n"
-    "  add READER      plug in a new reader\n"
-    "  unplug SERIAL   pull a reader out\n"
-    "  plug SERIAL     plug it in again\n"
-    "  list            one line per reader\n"
-    "  quit            unplug every reader and end\n"
-    "At the end of standard input the readers stay until the program is stopped; when it ends, by\n"
-    "quit or by a signal, the kernel removes its readers.\n"
-    "\nWith --usb each reader is a USB gadget (configfs, usb_f_hid) on a USB device controller of\n"
-    "its own: the first free one, or the one --udc names.\n"
-    "\nExit codes: 0 after quit, 1 when uhid (or with --usb, the USB gadget) cannot be used or a reader cannot be plugged in,\n"
-    "2 for a bad command line.\n";
+std::string ReaderHelp() {
+    return "\nREADER is SERIAL[,FIELD]..., the fields being any of:\n"
+           "  product=TEXT  the product text (uhid's device name; no commas)\n"
+           "  pid=ID        the USB product id, default 0008\n"
+           "  vid=ID        the USB vendor id, default 23e7\n"
+           "and at most one behaviour:\n"
+           "  loopback      each output report comes back as the next input report (the default)\n"
+           "  silent        never answers\n"
+           "  reply=HEX     answers each output report with these bytes, zero-padded to 64\n"
+           "  card=HEX      sends these bytes unasked, every 1000 ms or every=MS, as when a card is\n"
+           "                tapped; answers nothing\n"
+           "ID is 1 to 4 hex digits after an optional 0x; HEX is 1 to 64 bytes as pairs of hex digits,\n"
+           "spaces allowed between pairs; MS is decimal milliseconds from 1 to " +
+           std::to_string(text_grammar::kMaxMilliseconds) +
+           ". The grammar: docs/reader-description.md.\n"
+           "Example: tlx8-virtual VR-0001 'VR-0002,pid=0009,reply=02 4F 4B 03 00'\n"
+           "\nIt plugs the readers in one after the other, in the order given, so that their hidraw\n"
+           "nodes follow that order. Once every reader is plugged in it prints \"ready\"; each plug and unplug is a line\n"
+           "\"plugged SERIAL /dev/hidrawN\" or \"unplugged SERIAL\". Then it reads commands on standard\n"
+           "input, one a line:\n"
+           "  add READER      plug in a new reader\n"
+           "  unplug SERIAL   pull a reader out\n"
+           "  plug SERIAL     plug it in again\n"
+           "  list            one line per reader\n"
+           "  quit            unplug every reader and end\n"
+           "At the end of standard input the readers stay until the program is stopped; when it ends, by\n"
+           "quit or by a signal, the kernel removes its readers.\n"
+           "\nExit codes: 0 after quit, 1 when uhid cannot be used or a reader cannot be plugged in,\n"
+           "2 for a bad command line.\n";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Virtual Korvo TLX-8 readers through the kernel's uhid driver.", "tlx8-virtual"};
-    app.footer(kReaderHelp);
+    app.footer(ReaderHelp());
     std::vector<std::string> readerTexts;
     std::string uhidPath = tlx8_virtual::kDefaultUhidPath;
     bool verbose = false;

@@ -1,6 +1,35 @@
 // The HID backend for real readers, on hidapi: enumeration lists every HID
 // interface of the vendor (one device may have several), and an open
 // interface moves reports through hidapi.
+//
+// Real readers (hidapi on Linux's hidraw):
+//   - Every HID interface of the vendor counts as a device: a reader with
+//     two interfaces has two indexes. Indexes follow the order of the
+//     hidraw device paths as texts (hidraw10 before hidraw2).
+//   - Serial numbers and product texts are the USB strings; a reader
+//     without one has an empty text.
+//   - The list hears of hidraw devices added and removed from the kernel's
+//     own events (libudev's monitor, with or without udevd); where that
+//     monitor cannot be made, every query walks the bus again.
+//   - Open: KORVO_HID_NO_DEVICE when the device was unplugged since it was
+//     listed or another device has its node now, KORVO_HID_ACCESS_DENIED
+//     when its hidraw node may not be opened (udev/70-korvo-tlx8.rules
+//     grants access; right after a plug-in udevd may not have applied it
+//     yet), KORVO_HID_FAILED when it is refused otherwise.
+//   - Write: one hid_write of the report-id byte and the report; the count
+//     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
+//     is KORVO_HID_WRITE_FAILED with that count, a failed write
+//     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
+//     bounds how long a write takes.
+//   - Read: no report within `timeoutMs` is KORVO_HID_TIMEOUT, a failed
+//     read KORVO_HID_READ_FAILED. Two reads on one value take turns.
+//   - A write or read that fails because the reader was unplugged is
+//     KORVO_HID_DEVICE_GONE, and so is every later write or read on that
+//     value until it is closed. The layer knows it from the kernel's own
+//     sign (a hang-up of the waiting read, ENODEV on a write) or, failing
+//     that, from the device node vanishing within 250 ms of the failure.
+//   - Closing ends a read under way within its current wait of at most
+//     10 ms.
 #ifndef KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
 #define KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
 

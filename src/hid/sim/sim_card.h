@@ -10,22 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "text_grammar/reader_description.h"
+
 namespace korvo_hid {
 
-// The interval of a card whose description gives none, and the longest one
-// a description may give (a day), as for tlx8-virtual's card readers.
-constexpr uint32_t kDefaultSimCardIntervalMs = 1000;
-constexpr uint32_t kMaxSimCardIntervalMs = 86400000;
-
 struct SimCard {
-    std::vector<uint8_t> frame;                     // 1 to 64 bytes; the report is padded with zeros
-    uint32_t intervalMs = kDefaultSimCardIntervalMs;  // 1 to kMaxSimCardIntervalMs
+    std::vector<uint8_t> frame;                                  // 1 to 64 bytes; the report is padded with zeros
+    uint32_t intervalMs = text_grammar::kDefaultCardIntervalMs;  // 1 to text_grammar::kMaxMilliseconds
 };
 
-// Parses the fields of a reader's description that describe its card, in
-// tlx8-virtual's words: "card=HEX", the frame as pairs of hex digits, with
-// or without spaces between them, and optionally "every=MS", the interval
-// in decimal milliseconds, in either order, each once, as in
+// Parses the fields of a reader's description that describe its card, as
+// tlx8-virtual's readers take them (docs/reader-description.md): card=HEX
+// and optionally every=MS, in either order, each once, as in
 // {"card=02 43 41 52 44 03 00", "every=500"}. No fields: no card. False for
 // anything else.
 bool ParseSimCard(const std::vector<std::string>& fields, std::optional<SimCard>& card);

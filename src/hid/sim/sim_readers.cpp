@@ -1,11 +1,11 @@
 #include "sim_readers.h"
 
-#include <charconv>
 #include <cstdlib>
-#include <iomanip>
 #include <iterator>
 #include <sstream>
 #include <string>
+
+#include "text_grammar/numbers.h"
 
 namespace korvo_hid {
 namespace {
@@ -13,18 +13,6 @@ namespace {
 const char kDefaultProduct[] = "Korvo TLX-8 MIFARE Reader (simulated)";
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-// Hex digits, after an optional 0x, up to FFFF: no sign, no white space, and
-// nothing after them (strtoul would take the first two and stop at a zero byte).
-bool ParseProductId(const std::string& text, uint16_t& productId) {
-    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* const last = text.data() + text.size();
-    uint16_t value = 0;
-    const std::from_chars_result parsed = std::from_chars(text.data() + (prefixed ? 2 : 0), last, value, 16);
-    if (parsed.ec != std::errc() || parsed.ptr != last) return false;
-    productId = value;
-    return true;
-}
 
 DeviceInfo Reader(const std::string& serial, const std::string& product, uint16_t productId) {
     DeviceInfo reader;
@@ -71,7 +59,7 @@ std::vector<SimReader> ParseSimReaderList(const std::string& description) {
         }
         uint16_t productId = kSimDefaultProductId;
         if (serial.empty()) continue;
-        if (!productIdText.empty() && !ParseProductId(productIdText, productId)) continue;
+        if (!productIdText.empty() && !text_grammar::ParseId16(productIdText, productId)) continue;
         std::optional<SimCard> card;
         if (!ParseSimCard(cardFields, card)) continue;
         const std::string shown = product.empty() ? kDefaultProduct : product;

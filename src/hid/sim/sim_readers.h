@@ -10,13 +10,14 @@
 
 #include "hid/common/backend.h"
 #include "sim_card.h"
+#include "text_grammar/reader_description.h"
 
 namespace korvo_hid {
 
 // Vendor id of every simulated reader.
-constexpr uint16_t kSimVendorId = 0x23E7;
+constexpr uint16_t kSimVendorId = text_grammar::kDefaultVendorId;
 // Product id of a simulated reader whose description names none.
-constexpr uint16_t kSimDefaultProductId = 0x0008;
+constexpr uint16_t kSimDefaultProductId = text_grammar::kDefaultProductId;
 
 // One simulated reader: what enumeration shows, and the card held to it, if any.
 struct SimReader {
@@ -25,10 +26,10 @@ struct SimReader {
 };
 
 // Parses a reader list: readers separated by ';', each
-// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" with PID in hexadecimal (hex
-// digits, after an optional 0x, up to FFFF) and the card as ParseSimCard
-// takes it. An empty text describes no readers. Entries with an empty serial
-// number, a bad PID or a bad card are skipped.
+// "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" with PID a 16-bit id and
+// the card as ParseSimCard takes it, in the words of
+// docs/reader-description.md. An empty text describes no readers. Entries
+// with an empty serial number, a bad PID or a bad card are skipped.
 std::vector<SimReader> ParseSimReaderList(const std::string& description);
 // The same readers as enumeration shows them.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);

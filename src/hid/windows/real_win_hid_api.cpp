@@ -54,6 +54,10 @@ public:
     DWORD StartWrite(const uint8_t* data, DWORD length, OVERLAPPED& overlapped) override {
         return WriteFile(handle_.get(), data, length, nullptr, &overlapped) ? ERROR_SUCCESS : GetLastError();
     }
+    DWORD Wait(OVERLAPPED& overlapped, HANDLE closed, DWORD timeoutMs) override {
+        const HANDLE events[] = {overlapped.hEvent, closed};
+        return WaitForMultipleObjects(2, events, FALSE, timeoutMs);
+    }
     DWORD Finish(OVERLAPPED& overlapped, DWORD& transferred, bool wait) override {
         transferred = 0;
         return GetOverlappedResult(handle_.get(), &overlapped, &transferred, wait ? TRUE : FALSE) ? ERROR_SUCCESS

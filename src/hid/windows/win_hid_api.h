@@ -37,6 +37,11 @@ public:
     // Either way but the last, the event is signalled once the transfer is done.
     virtual DWORD StartRead(uint8_t* buffer, DWORD length, OVERLAPPED& overlapped) = 0;
     virtual DWORD StartWrite(const uint8_t* data, DWORD length, OVERLAPPED& overlapped) = 0;
+    // WaitForMultipleObjects on the transfer's event and on `closed`, in that
+    // order: WAIT_OBJECT_0 once the transfer is done, WAIT_OBJECT_0 + 1 once
+    // `closed` is signalled first, WAIT_TIMEOUT after `timeoutMs`. One wait
+    // covers the whole transfer: nothing wakes the thread before one of them.
+    virtual DWORD Wait(OVERLAPPED& overlapped, HANDLE closed, DWORD timeoutMs) = 0;
     // GetOverlappedResult: the transfer's error, ERROR_SUCCESS when it went
     // through, with the bytes it moved; with `wait`, after it has ended.
     virtual DWORD Finish(OVERLAPPED& overlapped, DWORD& transferred, bool wait) = 0;

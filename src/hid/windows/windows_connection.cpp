@@ -44,8 +44,7 @@ WindowsConnection::Outcome WindowsConnection::Transfer(Direction direction, uint
                                                      : file_->StartWrite(buffer, length, overlapped);
     if (started != ERROR_SUCCESS && started != ERROR_IO_PENDING) return {Outcome::Failed, 0, started};
 
-    const HANDLE events[] = {done.get(), closed_.get()};
-    const DWORD woke = WaitForMultipleObjects(2, events, FALSE, WaitLimit(timeoutMs));
+    const DWORD woke = file_->Wait(overlapped, closed_.get(), WaitLimit(timeoutMs));
     DWORD transferred = 0;
     if (woke == WAIT_OBJECT_0) {
         const DWORD error = file_->Finish(overlapped, transferred, false);

@@ -1,7 +1,8 @@
 # A gadget reader as the USB core shows it, which is what udev rules match:
 # the device's ids and string descriptors in sysfs, the HID device's uevent
 # from usbhid, interrupt endpoints both ways; an unplug from the bus; and
-# usb_f_hid's limit of four readers at once.
+# usb_f_hid's limit of four readers at once; and a tlx8-virtual ended by a
+# signal takes its gadgets down, which the kernel does not do for it.
 . /rig/case-lib.sh
 
 vr_start 'VR-USB1,product=Korvo TLX-8 over USB,pid=0009' VR-USB2 VR-USB3 VR-USB4 || exit 1
@@ -27,4 +28,12 @@ vr_command 'unplug VR-USB1' '^unplugged VR-USB1$' || exit 1
 check "an unplug unbinds the controller: the USB device is gone" 0 '^gone$' \
   -- sh -c "test -e $usb || echo gone"
 vr_stop
+
+vr_start VR-TERM || exit 1
+kill -TERM "$VR_PID"
+wait "$VR_PID"
+status=$?
+exec 3>&-
+check "ended by SIGTERM: exit 143 and no gadget left behind" 0 '^0$' \
+  -- sh -c "[ $status -eq 143 ] && ls /sys/kernel/config/usb_gadget | wc -l"
 exit "$CHECKS_FAILED"

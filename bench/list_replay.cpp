@@ -10,16 +10,18 @@ namespace tlx8_bench {
 int32_t ListThroughExports(uint16_t modelId) {
     int32_t count = 0;
     if (tlx8GetDeviceCount(&count, modelId) != TLX8_OK) return 0;
+    bool attachmentKnown = false;
     for (int32_t index = 0; index < count; ++index) {
         // As tools/tlx8/list_command.cpp and reader_info.cpp make them.
         char serialNumber[TLX8_TEXT_LIMIT] = "";
         char product[TLX8_TEXT_LIMIT] = "";
         if (tlx8GetSerialNumber(index, modelId, serialNumber) != TLX8_OK) return index;
         if (tlx8GetDescriptionByIndex(index, modelId, product) != TLX8_OK) return index;
+        if (attachmentKnown) continue;
         char port[TLX8_PORT_TEXT_SIZE] = "";
-        tlx8GetPort(serialNumber, port);
+        const int32_t portFound = tlx8GetPort(serialNumber, port);
         int32_t deviceType = 0;
-        tlx8GetDeviceType(serialNumber, &deviceType);
+        attachmentKnown = tlx8GetDeviceType(serialNumber, &deviceType) == TLX8_OK && portFound == TLX8_OK;
     }
     return count;
 }
@@ -36,10 +38,12 @@ int32_t ListThroughHidCalls(uint16_t modelId) {
             KORVO_HID_OK) {
             return index;
         }
-        // The two lookups by serial number; with unique serial numbers each
-        // finds the reader at its own index.
-        SerialNumbersUpTo(index);
-        SerialNumbersUpTo(index);
+        // The two lookups by serial number of the first row; with unique
+        // serial numbers they find the reader at its own index.
+        if (index == 0) {
+            SerialNumbersUpTo(index);
+            SerialNumbersUpTo(index);
+        }
     }
     return count;
 }

@@ -1,6 +1,7 @@
 // What `tlx8 list` asks of the library, replayed in this process: the device
 // count, then for each index its serial number and product text, and the
-// port text and the device type looked up by that serial number.
+// port text and the device type looked up by serial number until one lookup
+// finds its reader (the first, as a rule), whose answer serves every row.
 #ifndef TLX8_BENCH_LIST_REPLAY_H
 #define TLX8_BENCH_LIST_REPLAY_H
 

@@ -43,7 +43,7 @@ std::string ApplyField(const Field& field, ReaderDescription& description, bool&
     if (key == "numbered") description.numbered = true;
     if (key == "reply" || key == "card") {
         std::string error;
-        if (!ParseHexBytes(value, kReportSize, description.bytes, error)) return key + "=: " + error;
+        if (!ParseHexBytes(value, tlx8::REPORT_SIZE, description.bytes, error)) return key + "=: " + error;
         description.behaviour = key == "reply" ? Behaviour::Reply : Behaviour::Card;
     }
     if (key == "product") {
@@ -109,7 +109,7 @@ bool ParseReaderFields(const std::vector<std::string>& fields, FieldSet allowed,
         return false;
     }
     // The number takes room in the report.
-    constexpr size_t kMaxNumberedBytes = kReportSize - kFrameNumberDigits;
+    constexpr size_t kMaxNumberedBytes = tlx8::REPORT_SIZE - kFrameNumberDigits;
     if (description.numbered &&
         (description.behaviour != Behaviour::Card || description.bytes.size() > kMaxNumberedBytes)) {
         error = "numbered goes with card= of at most " + std::to_string(kMaxNumberedBytes) + " bytes only";

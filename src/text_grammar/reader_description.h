@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "constants.h"
+
 namespace text_grammar {
 
 enum class Behaviour {
@@ -19,13 +21,11 @@ enum class Behaviour {
     Card,      // sends fixed bytes unasked at an interval, as when a card is tapped
 };
 
-// The ids of a reader whose description names none.
-constexpr uint16_t kDefaultVendorId = 0x23E7;
+// The product id of a reader whose description names none; the vendor's
+// is the reader family's, DEVICE_FAMILY_ID.
 constexpr uint16_t kDefaultProductId = 0x0008;
 // The interval of a card whose description gives none.
 constexpr uint32_t kDefaultCardIntervalMs = 1000;
-// Bytes in one report, in both directions: the most reply= and card= take.
-constexpr size_t kReportSize = 64;
 // The hex digits of a numbered card frame's number.
 constexpr size_t kFrameNumberDigits = 8;
 // Limits that uhid puts on the texts, terminator excluded.
@@ -35,7 +35,7 @@ constexpr size_t kMaxProductLength = 127;
 struct ReaderDescription {
     std::string serialNumber;                                     // uhid's uniq
     std::string product = "Korvo TLX-8 MIFARE Reader (virtual)";  // uhid's name
-    uint16_t vendorId = kDefaultVendorId;
+    uint16_t vendorId = tlx8::DEVICE_FAMILY_ID;
     uint16_t productId = kDefaultProductId;
     Behaviour behaviour = Behaviour::Loopback;
     std::vector<uint8_t> bytes;                    // the reply or the card's frame

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     REQUIRE(readers.size() == expected.size());
     std::set<std::string> paths;
     for (size_t i = 0; i < readers.size(); ++i) {
-        REQUIRE(readers[i].vendorId == korvo_hid::kSimVendorId);
+        REQUIRE(readers[i].vendorId == tlx8::DEVICE_FAMILY_ID);
         REQUIRE(readers[i].productId == expected[i].productId);
         REQUIRE(SameText(readers[i].serialNumber, expected[i].serial));
         REQUIRE(SameText(readers[i].product, expected[i].product));
@@ -112,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Device indexes follow the order of the description.
-    const std::vector<korvo_hid::DeviceInfo> sorted = korvo_hid::SortedByPath(readers, korvo_hid::kSimVendorId);
-    REQUIRE(korvo_hid::CountSelected(sorted, 0) == readers.size());
+    const korvo_hid::DeviceSelection sorted(korvo_hid::SortedByPath(readers, tlx8::DEVICE_FAMILY_ID));
+    REQUIRE(sorted.Count(0) == readers.size());
     for (size_t i = 0; i < readers.size(); ++i) {
-        const korvo_hid::DeviceInfo* selected = korvo_hid::SelectedAt(sorted, 0, static_cast<int64_t>(i));
+        const korvo_hid::DeviceInfo* selected = sorted.At(0, static_cast<int64_t>(i));
         REQUIRE(selected != nullptr && selected->path == readers[i].path);
     }
     return 0;

@@ -149,7 +149,7 @@ void CheckDescription(const std::string& input) {
     // What a description holds is within its limits, and reads back as itself.
     REQUIRE(!description.serialNumber.empty() && description.serialNumber.size() <= text_grammar::kMaxSerialLength);
     REQUIRE(description.product.size() <= text_grammar::kMaxProductLength);
-    REQUIRE(description.bytes.size() <= text_grammar::kReportSize);
+    REQUIRE(description.bytes.size() <= tlx8::REPORT_SIZE);
     REQUIRE(description.intervalMs >= 1 && description.intervalMs <= text_grammar::kMaxMilliseconds);
     text_grammar::ReaderDescription again;
     const std::string written = text_grammar::DescribeReader(description);

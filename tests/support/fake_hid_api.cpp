@@ -48,7 +48,7 @@ public:
     FakeDevice& operator=(const FakeDevice&) = delete;
 
     int Write(const uint8_t* data, size_t length) override {
-        const OneCall call(*this);
+        const OneCall call(*this, writes_);
         Node& node = *node_;
         std::lock_guard<std::mutex> lock(node.mutex);
         node.written.emplace_back(data, data + length);
@@ -68,11 +68,13 @@ public:
     }
 
     int ReadTimeout(uint8_t* data, size_t length, int milliseconds) override {
-        const OneCall call(*this);
+        const OneCall call(*this, reads_);
         Node& node = *node_;
         std::unique_lock<std::mutex> lock(node.mutex);
         ++node.readCalls;
         RaiseTo(node.longestReadWaitMs, milliseconds);
+        // As poll on the node and the wake: the wake is looked at first.
+        if (woken_) return EndedByWake();
         if (node.Failing()) return Fail(node.removalSignalled);
         if (!node.reads.empty()) {
             const ReadStep step = node.reads.front();
@@ -87,15 +89,22 @@ public:
         if (node.holding) {
             node.changed.wait(lock, [&] { return !node.holding || done(); });
         } else {
-            node.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), done);
+            node.changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return woken_ || done(); });
         }
         --node.waitingReads;
 
         if (node.Failing()) return Fail(node.removalSignalled);
+        if (woken_) return EndedByWake();
         if (node.input.empty()) return 0;
         const std::vector<uint8_t> report = std::move(node.input.front());
         node.input.pop_front();
         return Place(report, data, length);
+    }
+
+    void Wake() override {
+        std::lock_guard<std::mutex> lock(node_->mutex);
+        woken_ = true;
+        node_->changed.notify_all();
     }
 
     bool Disconnected() const override { return disconnected_; }
@@ -103,19 +112,25 @@ public:
     const hid_device_info* Info() override { return interface_ ? &info_ : nullptr; }
 
 private:
-    // Marks a device used by two threads at once.
+    // Marks a device on which two calls of one kind overlap.
     class OneCall {
     public:
-        explicit OneCall(FakeDevice& device) : device_(device) {
-            if (device_.calls_.fetch_add(1) != 0) device_.node_->deviceUsedByTwoThreadsAtOnce = true;
+        OneCall(FakeDevice& device, std::atomic<int>& calls) : calls_(calls) {
+            if (calls_.fetch_add(1) != 0) device.node_->twoReadsOrTwoWritesAtOnce = true;
         }
-        ~OneCall() { device_.calls_.fetch_sub(1); }
+        ~OneCall() { calls_.fetch_sub(1); }
         OneCall(const OneCall&) = delete;
         OneCall& operator=(const OneCall&) = delete;
 
     private:
-        FakeDevice& device_;
+        std::atomic<int>& calls_;
     };
+
+    // (held lock)
+    int EndedByWake() {
+        ++node_->readsEndedByWake;
+        return 0;
+    }
 
     int Fail(bool kernelSaysGone) {
         disconnected_ = kernelSaysGone;
@@ -132,8 +147,10 @@ private:
     std::shared_ptr<Node> node_;
     std::optional<Interface> interface_;
     hid_device_info info_{};
-    std::atomic<int> calls_{0};
-    bool disconnected_ = false;
+    std::atomic<int> reads_{0};
+    std::atomic<int> writes_{0};
+    bool woken_ = false;  // under the node's mutex
+    std::atomic<bool> disconnected_{false};
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A scripted stand-in for hidapi behind the hidapi backend's seam: it lists
 // the interfaces a test describes, announces their changes to the device
 // monitor, and plays each device node's script. Like hidraw, a read waits
-// for input up to its timeout; input reaches every device open on the node.
+// for input up to its timeout, or until its device is woken; input reaches
+// every device open on the node.
 #ifndef TLX8_TESTS_HIDAPI_FAKE_HID_API_H
 #define TLX8_TESTS_HIDAPI_FAKE_HID_API_H
 
@@ -34,7 +35,7 @@ struct Interface {
     uint16_t vendorId = kVendorId;
 };
 
-// What one hid_read_timeout returns at once: a report, nothing (0) or -1.
+// What one read of the node returns at once: a report, nothing (0) or -1.
 struct ReadStep {
     int result;
     std::vector<uint8_t> report;
@@ -55,7 +56,7 @@ struct Node {
     bool echoes = false;                   // every report written comes back as input
     // What each hid_write returns; when none is left, the whole length.
     std::deque<int> writeResults;
-    // What each hid_read_timeout returns without waiting; when none is left,
+    // What each read returns without waiting; when none is left,
     // it waits for input.
     std::deque<ReadStep> reads;
 
@@ -63,20 +64,23 @@ struct Node {
     // a removed device when `kernelSays`. The node itself stays for
     // `nodeOutlivesProbes` probes, or for good when that is negative.
     void Unplug(bool kernelSays, int nodeOutlivesProbes);
-    // Holds every read that starts waiting until ReleaseReads().
+    // Holds every read that starts waiting until ReleaseReads(), or until
+    // input comes or the device is unplugged, even once woken: a read slow
+    // to come back.
     void HoldReads();
     void ReleaseReads();
     // Returns once a read waits on the node.
     void AwaitWaitingRead();
 
     // What happened.
-    std::vector<std::vector<uint8_t>> written;  // every buffer handed to hid_write
+    std::vector<std::vector<uint8_t>> written;  // every buffer written to the node
     std::atomic<int> readCalls{0};
     std::atomic<int> longestReadWaitMs{0};
+    std::atomic<int> readsEndedByWake{0};
     std::atomic<int> openDevices{0};
     std::atomic<int> probes{0};
     std::atomic<int> writesWhileAReadWaited{0};
-    std::atomic<bool> deviceUsedByTwoThreadsAtOnce{false};
+    std::atomic<bool> twoReadsOrTwoWritesAtOnce{false};  // on one device
 
     // The fake's own state, under `mutex`.
     std::mutex mutex;
@@ -103,7 +107,7 @@ public:
     void Plug(std::vector<Interface> interfaces);
     // Has the monitor announce a change without one.
     void AnnounceChange() { changeAnnounced_ = true; }
-    // Runs `action` at the start of the next hid_open_path.
+    // Runs `action` at the start of the next open of a node.
     void BeforeNextOpen(std::function<void()> action);
 
     Node& NodeAt(const std::string& path);

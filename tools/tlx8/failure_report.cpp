@@ -2,15 +2,16 @@
 
 #include <iostream>
 
+#include "common/error_line.h"
 #include "exit_codes.h"
-#include "platform.h"
+#include "system.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
 
 int ReportFailure(const Context& context, int32_t resultCode, const std::string& what) {
     const ResultText text = TextFor(resultCode);
-    std::cerr << "tlx8: " << what << ": " << text.message << " (" << text.name << ")\n";
+    WriteErrorLine(std::cerr, "tlx8", what + ": " + text.message + " (" + text.name + ")");
     if (resultCode == TLX8_ERR_ACCESS_DENIED) {
         std::cerr << "tlx8: hint: " << AccessDeniedHint() << "\n";
     } else if (resultCode == TLX8_ERR_NO_DEVICE && !context.simulated) {
@@ -21,7 +22,7 @@ int ReportFailure(const Context& context, int32_t resultCode, const std::string&
 }
 
 int ReportUsage(const std::string& message) {
-    std::cerr << "tlx8: " << message << "\n";
+    WriteErrorLine(std::cerr, "tlx8", message);
     return kExitUsage;
 }
 

@@ -13,8 +13,20 @@
 namespace tlx8_tool {
 namespace {
 
+// The port and the type are how a reader is attached, the same for every
+// reader that the listing found. The library looks them up by serial number,
+// walking the readers up to that one: asked for every row, a listing would
+// grow as the square of the readers. So they are asked for until one lookup
+// finds its reader, and that answer serves the rows after it.
+struct PortAndType {
+    bool known = false;
+    std::string port;
+    int32_t deviceType = 0;
+};
+
 // The reader at `index` among those of `modelId`; a failing call's result code otherwise.
-int32_t ReadReader(const Tlx8Library& library, int32_t index, uint16_t modelId, ReaderInfo& reader) {
+int32_t ReadReader(const Tlx8Library& library, int32_t index, uint16_t modelId, PortAndType& attached,
+                   ReaderInfo& reader) {
     char serialNumber[TLX8_TEXT_LIMIT] = "";
     char product[TLX8_TEXT_LIMIT] = "";
     int32_t result = library.GetSerialNumber(index, modelId, serialNumber);
@@ -24,7 +36,12 @@ int32_t ReadReader(const Tlx8Library& library, int32_t index, uint16_t modelId, 
     reader.index = index;
     reader.serialNumber = serialNumber;
     reader.product = product;
-    AddPortAndType(library, reader);
+    if (attached.known) {
+        reader.port = attached.port;
+        reader.deviceType = attached.deviceType;
+    } else if (AddPortAndType(library, reader)) {
+        attached = {true, reader.port, reader.deviceType};
+    }
     return TLX8_OK;
 }
 
@@ -63,9 +80,10 @@ int RunList(const Context& context, uint16_t modelId) {
     }
 
     std::vector<ReaderInfo> readers;
+    PortAndType attached;
     for (int32_t index = 0; index < count; ++index) {
         ReaderInfo reader;
-        const int32_t result = ReadReader(context.library, index, modelId, reader);
+        const int32_t result = ReadReader(context.library, index, modelId, attached, reader);
         if (result != TLX8_OK) return ReportFailure(context, result, "reader " + std::to_string(index));
         readers.push_back(reader);
     }

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "common/bytes_text.h"
+#include "common/error_line.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "failure_report.h"
 #include "json.h"
-#include "reader_choice.h"
+#include "open_reader.h"
 #include "stop_signals.h"
 #include "tlx8.h"
 
@@ -22,28 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 // No single read waits longer than this, so that Ctrl-C is seen soon.
 constexpr uint32_t kLongestReadMs = 100;
-
-// An open reader, closed when it goes out of scope unless closed before.
-class OpenReader {
-public:
-    OpenReader(const Tlx8Library& library, uint32_t device) : library_(library), device_(device) {}
-    ~OpenReader() {
-        if (open_) library_.Close(device_);
-    }
-    OpenReader(const OpenReader&) = delete;
-    OpenReader& operator=(const OpenReader&) = delete;
-
-    uint32_t device() const { return device_; }
-    int32_t Close() {
-        open_ = false;
-        return library_.Close(device_);
-    }
-
-private:
-    const Tlx8Library& library_;
-    uint32_t device_;
-    bool open_ = true;
-};
 
 void PrintFrame(const Context& context, uint32_t index, uint32_t number, const std::vector<uint8_t>& frame) {
     const std::string text = PrintableText(std::string(frame.begin(), frame.end()), '.');
@@ -99,7 +78,7 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
         }
         if (result == TLX8_ERR_NO_DEVICE) {
             const ResultText text = TextFor(result);
-            std::cerr << "tlx8: " << reader << " was unplugged while listening (" << text.name << ")\n";
+            WriteErrorLine(std::cerr, "tlx8", reader + " was unplugged while listening (" + text.name + ")");
             return ExitCodeFor(result);
         }
         return ReportFailure(context, result, "listening to " + reader);
@@ -110,17 +89,13 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
 }  // namespace
 
 int RunListen(const Context& context, const ListenRequest& request) {
-    uint32_t index = 0;
-    uint32_t device = 0;
     int exitCode = 0;
-    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
+    std::optional<OpenReader> reader = OpenReader::Open(context, request.serialNumber, request.index, exitCode);
+    if (!reader) return exitCode;
 
-    OpenReader reader(context.library, device);
-    exitCode = Listen(context, index, device, request);
+    exitCode = Listen(context, reader->index(), reader->device(), request);
     if (exitCode != kExitOk) return exitCode;
-    const int32_t closed = reader.Close();
-    if (closed != TLX8_OK) return ReportFailure(context, closed, "closing reader " + std::to_string(index));
-    return kExitOk;
+    return reader->Close();
 }
 
 }  // namespace tlx8_tool

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "common/error_line.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "library.h"
@@ -34,12 +35,12 @@ int RunCommandLine(int argc, char** argv) {
         tlx8_tool::Tlx8Library library;
         std::string error;
         if (!tlx8_tool::LoadTlx8(invocation.simulated, invocation.traced, library, error)) {
-            std::cerr << "tlx8: " << error << "\n";
+            tlx8_tool::WriteErrorLine(std::cerr, "tlx8", error);
             return tlx8_tool::kExitNotLoaded;
         }
         return Run(invocation, library);
     } catch (const std::exception& error) {
-        std::cerr << "tlx8: " << error.what() << "\n";
+        tlx8_tool::WriteErrorLine(std::cerr, "tlx8", error.what());
         return tlx8_tool::kExitNotLoaded;
     }
 }
@@ -48,5 +49,6 @@ int RunCommandLine(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     tlx8_tool::HoldClosedStandardStreams();
+    tlx8_tool::FailWritesToBrokenPipes();
     return tlx8_tool::FinishOutput(RunCommandLine(argc, argv));
 }

@@ -4,11 +4,12 @@
 
 namespace tlx8_tool {
 
-void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader) {
+bool AddPortAndType(const Tlx8Library& library, ReaderInfo& reader) {
     char port[TLX8_PORT_TEXT_SIZE] = "";
-    library.GetPort(reader.serialNumber.c_str(), port);
+    const int32_t portFound = library.GetPort(reader.serialNumber.c_str(), port);
     reader.port = port;
-    library.GetDeviceType(reader.serialNumber.c_str(), &reader.deviceType);
+    const int32_t typeFound = library.GetDeviceType(reader.serialNumber.c_str(), &reader.deviceType);
+    return portFound == TLX8_OK && typeFound == TLX8_OK;
 }
 
 std::string DeviceTypeText(int32_t deviceType) {

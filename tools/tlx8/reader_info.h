@@ -17,10 +17,10 @@ struct ReaderInfo {
     int32_t deviceType = 0;
 };
 
-// Fills in the port and the device type of `reader` from its serial number.
-// The library answers "?" and 0 for a reader it no longer finds; those are
-// shown as they are.
-void AddPortAndType(const Tlx8Library& library, ReaderInfo& reader);
+// Fills in the port and the device type of `reader` from its serial number;
+// whether the library found the reader. It answers "?" and 0 for a reader it
+// no longer finds; those are shown as they are.
+bool AddPortAndType(const Tlx8Library& library, ReaderInfo& reader);
 
 // "3 (USB HID)" for the type of every reader found, the number otherwise.
 std::string DeviceTypeText(int32_t deviceType);

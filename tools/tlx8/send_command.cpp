@@ -6,7 +6,7 @@
 #include "common/bytes_text.h"
 #include "failure_report.h"
 #include "json.h"
-#include "reader_choice.h"
+#include "open_reader.h"
 #include "tlx8.h"
 
 namespace tlx8_tool {
@@ -46,20 +46,18 @@ void PrintReply(const Context& context, uint32_t index, const SendRequest& reque
 }  // namespace
 
 int RunSend(const Context& context, const SendRequest& request) {
-    uint32_t index = 0;
-    uint32_t device = 0;
     int exitCode = 0;
-    if (!OpenChosenReader(context, request.serialNumber, request.index, index, device, exitCode)) return exitCode;
-    const std::string reader = "reader " + std::to_string(index);
+    std::optional<OpenReader> reader = OpenReader::Open(context, request.serialNumber, request.index, exitCode);
+    if (!reader) return exitCode;
 
     std::vector<uint8_t> reply;
     std::string step;
-    const int32_t exchanged = Exchange(context, device, request, reply, step);
-    const int32_t closed = context.library.Close(device);
-    if (exchanged != TLX8_OK) return ReportFailure(context, exchanged, step + " " + reader);
-    if (closed != TLX8_OK) return ReportFailure(context, closed, "closing " + reader);
+    const int32_t exchanged = Exchange(context, reader->device(), request, reply, step);
+    if (exchanged != TLX8_OK) return ReportFailure(context, exchanged, step + " " + reader->name());
+    exitCode = reader->Close();
+    if (exitCode != 0) return exitCode;
 
-    PrintReply(context, index, request, reply);
+    PrintReply(context, reader->index(), request, reply);
     return 0;
 }
 

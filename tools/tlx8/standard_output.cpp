@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/error_line.h"
 #include "exit_codes.h"
 
 namespace tlx8_tool {
@@ -13,8 +14,8 @@ int FinishOutput(int exitCode) {
     errno = 0;
     if (std::cout.flush()) return exitCode;
     const int error = errno;
-    std::cerr << "tlx8: cannot write the output" << (error != 0 ? std::string(": ") + std::strerror(error) : "")
-              << "\n";
+    WriteErrorLine(std::cerr, "tlx8",
+                   std::string("cannot write the output") + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     return exitCode == kExitOk ? kExitOutputFailed : exitCode;
 }
 

@@ -10,6 +10,10 @@ namespace tlx8_tool {
 // and FinishOutput says so.
 void HoldClosedStandardStreams();
 
+// Makes a write into a pipe whose reader has gone fail as any other failed
+// write (exit code 3), rather than end the tool with SIGPIPE.
+void FailWritesToBrokenPipes();
+
 // Flushes standard output. When what was printed could not be written, says
 // so in one line on standard error and turns a success into
 // kExitOutputFailed; a failure's own exit code is kept.

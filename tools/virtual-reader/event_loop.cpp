@@ -7,6 +7,7 @@
 #include <csignal>
 #include <string>
 
+#include "common/error_line.h"
 #include "stop_signal.h"
 
 namespace tlx8_virtual {
@@ -66,13 +67,13 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
         }
         std::vector<std::string> errors;
         int timeoutMs = readers.Service(readable, errors);
-        for (const std::string& error : errors) err << "tlx8-virtual: " << error << std::endl;
+        for (const std::string& error : errors) tlx8_tool::WriteErrorLine(err, "tlx8-virtual", error);
         if (starting && !errors.empty()) return 1;
         // One at a time, so that they get their nodes in the order given.
         if (starting && !readers.Plugging() && nextInitial < initial.size()) {
             std::string error;
             if (!readers.Add(initial[nextInitial++], error)) {
-                err << "tlx8-virtual: " << error << std::endl;
+                tlx8_tool::WriteErrorLine(err, "tlx8-virtual", error);
                 return 1;
             }
             continue;
@@ -88,7 +89,7 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
             ControlCommand command;
             std::string error;
             if (!ParseControlCommand(line, command, error) || !readers.Execute(command, error)) {
-                err << "tlx8-virtual: " << error << std::endl;
+                tlx8_tool::WriteErrorLine(err, "tlx8-virtual", error);
                 continue;
             }
             if (command.verb == Verb::Quit) {
@@ -104,7 +105,7 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
         // A command may have just started plugging a reader: look for its node soon.
         if (readers.Plugging()) timeoutMs = kNodeCheckMs;
         if (::poll(polled.data(), polled.size(), timeoutMs) < 0 && errno != EINTR) {
-            err << "tlx8-virtual: poll failed" << std::endl;
+            tlx8_tool::WriteErrorLine(err, "tlx8-virtual", "poll failed");
             return 1;
         }
         readable.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_line.h"
 #include "control_command.h"
 #include "event_loop.h"
 #include "reader_description.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(error);
-        std::cerr << "tlx8-virtual: " << error.what() << " (see tlx8-virtual --help)" << std::endl;
+        tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", std::string(error.what()) + " (see tlx8-virtual --help)");
         return kExitUsage;
     }
 
@@ -84,13 +85,13 @@ int main(int argc, char** argv) {
         tlx8_virtual::ReaderDescription description;
         std::string error;
         if (!tlx8_virtual::ParseReaderDescription(text, description, error)) {
-            std::cerr << "tlx8-virtual: " << error << std::endl;
+            tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", error);
             return kExitUsage;
         }
         for (const tlx8_virtual::ReaderDescription& earlier : descriptions) {
             if (earlier.serialNumber == description.serialNumber) {
-                std::cerr << "tlx8-virtual: two readers with the serial number " << description.serialNumber
-                          << std::endl;
+                tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual",
+                                          "two readers with the serial number " + description.serialNumber);
                 return kExitUsage;
             }
         }
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     tlx8_virtual::ReaderBackend& backend = usb ? static_cast<tlx8_virtual::ReaderBackend&>(gadget) : uhid;
     std::string error;
     if (!backend.Usable(error)) {
-        std::cerr << "tlx8-virtual: " << error << std::endl;
+        tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", error);
         return kExitFailed;
     }
     tlx8_virtual::ReaderSet readers(backend, std::cout, verbose);

@@ -12,7 +12,7 @@
 
 namespace tlx8_virtual {
 
-using Report = std::array<uint8_t, kReportSize>;
+using Report = std::array<uint8_t, tlx8::REPORT_SIZE>;
 
 // `length` bytes (at most one report's worth is taken), then zeros.
 Report PaddedReport(const uint8_t* bytes, size_t length);

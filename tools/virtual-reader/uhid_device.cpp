@@ -1,6 +1,8 @@
 #include "uhid_device.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,17 @@ namespace {
 
 constexpr uint16_t kBusUsb = 0x03;
 
+// uhid is the misc character device (major 10) with the kernel's fixed minor
+// UHID_MINOR, whatever the name of the node.
+constexpr unsigned kMiscMajor = 10;
+constexpr unsigned kUhidMinor = 239;
+
+bool IsUhid(int fd) {
+    struct stat file {};
+    return ::fstat(fd, &file) == 0 && S_ISCHR(file.st_mode) && major(file.st_rdev) == kMiscMajor &&
+           minor(file.st_rdev) == kUhidMinor;
+}
+
 void CopyText(const std::string& text, __u8* dest, size_t capacity) {
     const size_t length = std::min(text.size(), capacity - 1);
     std::memcpy(dest, text.data(), length);
@@ -24,7 +37,13 @@ void CopyText(const std::string& text, __u8* dest, size_t capacity) {
 
 int UhidDevice::Open(const std::string& uhidPath, std::string& error) {
     const int fd = ::open(uhidPath.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0) return fd;
+    if (fd >= 0 && IsUhid(fd)) return fd;
+    if (fd >= 0) {
+        // Any other file would take the events and make no device.
+        ::close(fd);
+        error = uhidPath + " is not uhid (the kernel's character device 10:239, /dev/uhid)";
+        return -1;
+    }
     const int cause = errno;
     switch (cause) {
         case ENOENT:

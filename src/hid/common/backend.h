@@ -30,13 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "constants.h"
 #include "hid/KorvoUsbHid.h"
 
 namespace korvo_hid {
-
-// The longest report, in either direction, without its report-id byte. The
-// operations hand a connection no longer write than this.
-constexpr uint32_t kMaxReportLength = 64;
 
 // What tells one device from another at the same path.
 struct DeviceIdentity {

@@ -5,7 +5,7 @@
 
 namespace korvo_hid {
 
-const std::vector<DeviceInfo>& DeviceList::Current(uint16_t vendorId) {
+const DeviceSelection& DeviceList::Current(uint16_t vendorId) {
     if (!watching_) {
         monitor_ = backend_.WatchDevices();
         watching_ = true;
@@ -16,7 +16,7 @@ const std::vector<DeviceInfo>& DeviceList::Current(uint16_t vendorId) {
         // Marked walked only once the walk is in: a walk that throws leaves
         // the list to be walked again.
         walked_ = false;
-        devices_ = SortedByPath(backend_.Enumerate(vendorId), vendorId);
+        devices_ = DeviceSelection(SortedByPath(backend_.Enumerate(vendorId), vendorId));
         walkedVendorId_ = vendorId;
         walked_ = true;
     }
@@ -25,20 +25,20 @@ const std::vector<DeviceInfo>& DeviceList::Current(uint16_t vendorId) {
 
 size_t DeviceList::Count(uint16_t vendorId, uint16_t productId) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return CountSelected(Current(vendorId), productId);
+    return Current(vendorId).Count(productId);
 }
 
 HidStatus DeviceList::CopyDeviceText(int64_t index, uint16_t vendorId, uint16_t productId,
                                      std::wstring DeviceInfo::*field, char* dest, uint32_t capacity) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const DeviceInfo* device = SelectedAt(Current(vendorId), productId, index);
+    const DeviceInfo* device = Current(vendorId).At(productId, index);
     if (device == nullptr) return KORVO_HID_NO_DEVICE;
     return CopyText(device->*field, dest, capacity);
 }
 
 bool DeviceList::Find(int64_t index, uint16_t vendorId, uint16_t productId, DeviceInfo& device) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const DeviceInfo* found = SelectedAt(Current(vendorId), productId, index);
+    const DeviceInfo* found = Current(vendorId).At(productId, index);
     if (found == nullptr) return false;
     device = *found;
     return true;

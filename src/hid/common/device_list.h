@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "device_selection.h"
 
 namespace korvo_hid {
 
@@ -42,7 +43,7 @@ public:
 
 private:
     // The devices of `vendorId`, walked again when they may have changed.
-    const std::vector<DeviceInfo>& Current(uint16_t vendorId);
+    const DeviceSelection& Current(uint16_t vendorId);
 
     Backend& backend_;
     std::mutex mutex_;  // one query at a time on the walk and the monitor
@@ -51,7 +52,7 @@ private:
     // The last walk, of one vendor.
     bool walked_ = false;
     uint16_t walkedVendorId_ = 0;
-    std::vector<DeviceInfo> devices_;
+    DeviceSelection devices_;
 };
 
 }  // namespace korvo_hid

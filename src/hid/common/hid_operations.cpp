@@ -122,7 +122,7 @@ HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uin
                                      uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
     int32_t sent = 0;
     const HidStatus status = korvo_hid::Guarded([&]() -> HidStatus {
-        if (report == nullptr || length == 0 || length > korvo_hid::kMaxReportLength ||
+        if (report == nullptr || length == 0 || length > tlx8::REPORT_SIZE ||
             reportId > korvo_hid::kMaxReportId) {
             return KORVO_HID_INVALID_ARGUMENT;
         }

@@ -44,17 +44,12 @@ HidStatus HidapiBackend::OpenFailure(const std::string& path) {
 
 HidStatus HidapiBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
                               DeviceIdentity& opened) {
-    std::unique_ptr<HidApiDevice> reading = api_.OpenPath(device.path);
-    if (!reading) return OpenFailure(device.path);
-    // While `reading` is open the kernel keeps the node's device number for
-    // it, even once unplugged: the second open reaches the same device or
-    // fails, and the identity of the first is the identity of both.
-    std::unique_ptr<HidApiDevice> writing = api_.OpenPath(device.path);
-    if (!writing) return OpenFailure(device.path);
-    const hid_device_info* info = reading->Info();
+    std::unique_ptr<HidApiDevice> node = api_.OpenPath(device.path);
+    if (!node) return OpenFailure(device.path);
+    const hid_device_info* info = node->Info();
     if (info == nullptr) return KORVO_HID_NO_DEVICE;
     opened = DeviceIdentity{info->vendor_id, info->product_id, TextOrEmpty(info->serial_number)};
-    connection = std::make_unique<HidapiConnection>(api_, device.path, std::move(reading), std::move(writing));
+    connection = std::make_unique<HidapiConnection>(api_, device.path, std::move(node));
     return KORVO_HID_OK;
 }
 

@@ -1,6 +1,6 @@
 // The HID backend for real readers, on hidapi: enumeration lists every HID
 // interface of the vendor (one device may have several), and an open
-// interface moves reports through hidapi.
+// interface moves reports through its hidraw node.
 //
 // Real readers (hidapi on Linux's hidraw):
 //   - Every HID interface of the vendor counts as a device: a reader with
@@ -16,8 +16,9 @@
 //     when its hidraw node may not be opened (udev/70-korvo-tlx8.rules
 //     grants access; right after a plug-in udevd may not have applied it
 //     yet), KORVO_HID_FAILED when it is refused otherwise.
-//   - Write: one hid_write of the report-id byte and the report; the count
-//     stored is what hidapi wrote (65 for a 64-byte report). Fewer bytes
+//   - Write: one write of the report-id byte and the report to the hidraw
+//     node (as hid_write does); the count stored is what went out (65 for
+//     a 64-byte report). Fewer bytes
 //     is KORVO_HID_WRITE_FAILED with that count, a failed write
 //     KORVO_HID_WRITE_FAILED with 0. The kernel driver, not `timeoutMs`,
 //     bounds how long a write takes.
@@ -28,8 +29,8 @@
 //     value until it is closed. The layer knows it from the kernel's own
 //     sign (a hang-up of the waiting read, ENODEV on a write) or, failing
 //     that, from the device node vanishing within 250 ms of the failure.
-//   - Closing ends a read under way within its current wait of at most
-//     10 ms.
+//   - A read waits on the node for its whole timeout in one wait, with no
+//     wakeups in between; closing wakes a read under way at once.
 #ifndef KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
 #define KORVO_HID_HIDAPI_HIDAPI_BACKEND_H
 
@@ -46,7 +47,7 @@ public:
     std::unique_ptr<DeviceMonitor> WatchDevices() override;
     // Missing USB strings are empty texts.
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
-    // Opens the node twice, for reading and for writing. A device that cannot
+    // Opens the node once, for reading and writing. A device that cannot
     // be opened gives KORVO_HID_NO_DEVICE when its node is gone (unplugged
     // since it was listed), KORVO_HID_ACCESS_DENIED when its node may not be
     // opened, KORVO_HID_FAILED otherwise; one that cannot tell what it is,

@@ -1,10 +1,9 @@
-// A reader opened through hidapi.
+// A reader opened through the hidapi seam.
 //
-// It holds two hidapi devices on the same node: reads go through one and
-// writes through the other, so that a write goes out while another thread
-// waits in a read (one hidapi device takes one call at a time). Each input
-// report reaches both; the writing device's copies are never read and the
-// kernel drops them once its queue is full.
+// It holds one device on the node: a read waits on one thread while a write
+// goes out on another, each kind taking turns among its own callers. A read
+// waits its whole time in one call, and a close wakes it: a waiting read
+// costs no wakeups, and a close ends it at once.
 #ifndef KORVO_HID_HIDAPI_HIDAPI_CONNECTION_H
 #define KORVO_HID_HIDAPI_HIDAPI_CONNECTION_H
 
@@ -22,23 +21,19 @@ namespace korvo_hid {
 
 class HidapiConnection : public Connection {
 public:
-    // A read waits in slices of at most this long and looks for a close
-    // between them: hidapi has no way to wake a waiting read.
-    static constexpr int kReadSliceMs = 10;
+    HidapiConnection(HidApi& api, std::string path, std::unique_ptr<HidApiDevice> device);
 
-    HidapiConnection(HidApi& api, std::string path, std::unique_ptr<HidApiDevice> reading,
-                     std::unique_ptr<HidApiDevice> writing);
-
-    // Sends the report-id byte and the report in one hid_write and stores
-    // what hid_write counted. The kernel driver bounds how long a write may
+    // Sends the report-id byte and the report in one write and stores what
+    // it counted. The kernel driver bounds how long a write may
     // take; `timeoutMs` is not used. A short write is KORVO_HID_WRITE_FAILED.
     HidStatus Write(const uint8_t* report, uint32_t length, uint8_t reportId, uint32_t timeoutMs,
                     int32_t& sent) override;
     // Nothing within `timeoutMs` is KORVO_HID_TIMEOUT. Reads on one
     // connection take turns; one that cannot have its turn in time times out.
     HidStatus Read(uint8_t* buffer, uint32_t length, uint32_t timeoutMs, int32_t& received) override;
-    // Marks the connection closed; a read under way ends within one slice.
-    // The devices close with the connection, once no call holds it.
+    // Marks the connection closed and wakes a read under way, which returns
+    // KORVO_HID_NOT_OPEN, as do reads waiting for their turn. The device
+    // closes with the connection, once no call holds it.
     void Close() override;
 
 private:
@@ -50,19 +45,19 @@ private:
     HidStatus Unusable() const;
     // Waits until no other read is under way, at most until `deadline`;
     // false when the turn did not come in time or the connection closed.
-    bool TakeReadTurn(std::chrono::steady_clock::time_point deadline);
+    // `waited`: whether another read had the turn.
+    bool TakeReadTurn(std::chrono::steady_clock::time_point deadline, bool& waited);
     void GiveBackReadTurn();
 
     HidApi& api_;
     const std::string path_;
     std::atomic<bool> closing_{false};
     std::atomic<bool> gone_{false};
-    std::mutex readTurnMutex_;  // one read at a time on reading_
+    std::mutex readTurnMutex_;  // one read at a time on device_
     std::condition_variable readTurnFree_;
     bool reading_ = false;
-    std::mutex writeTurn_;  // one write at a time on writing_
-    const std::unique_ptr<HidApiDevice> readingDevice_;
-    const std::unique_ptr<HidApiDevice> writingDevice_;
+    std::mutex writeTurn_;  // one write at a time on device_
+    const std::unique_ptr<HidApiDevice> device_;
 };
 
 }  // namespace korvo_hid

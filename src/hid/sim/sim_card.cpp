@@ -7,7 +7,6 @@
 namespace korvo_hid {
 
 // A card's frame is one report, whoever reads its description.
-static_assert(text_grammar::kReportSize == kMaxReportLength);
 
 bool ParseSimCard(const std::vector<std::string>& fields, std::optional<SimCard>& card) {
     text_grammar::ReaderDescription description;
@@ -33,7 +32,7 @@ bool CardPresentations::Take(Clock::time_point now, size_t kept) {
 }
 
 std::vector<uint8_t> CardPresentations::Report() const {
-    std::vector<uint8_t> report(kMaxReportLength, 0);
+    std::vector<uint8_t> report(tlx8::REPORT_SIZE, 0);
     std::copy(frame_.begin(), frame_.end(), report.begin());
     return report;
 }

@@ -16,7 +16,7 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 
 DeviceInfo Reader(const std::string& serial, const std::string& product, uint16_t productId) {
     DeviceInfo reader;
-    reader.vendorId = kSimVendorId;
+    reader.vendorId = tlx8::DEVICE_FAMILY_ID;
     reader.productId = productId;
     reader.serialNumber = Widen(serial);
     reader.product = Widen(product);

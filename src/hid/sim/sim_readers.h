@@ -15,7 +15,6 @@
 namespace korvo_hid {
 
 // Vendor id of every simulated reader.
-constexpr uint16_t kSimVendorId = text_grammar::kDefaultVendorId;
 // Product id of a simulated reader whose description names none.
 constexpr uint16_t kSimDefaultProductId = text_grammar::kDefaultProductId;
 

@@ -38,7 +38,7 @@ std::string Hex16(uint16_t value) {
 }
 
 std::string HexBytes(const uint8_t* bytes, uint32_t length) {
-    const uint32_t shown = length < korvo_hid::kMaxReportLength ? length : korvo_hid::kMaxReportLength;
+    const uint32_t shown = length < tlx8::REPORT_SIZE ? length : tlx8::REPORT_SIZE;
     std::string text;
     for (uint32_t i = 0; i < shown; ++i) {
         if (i > 0) text += ' ';

@@ -56,7 +56,7 @@ public:
     // KORVO_HID_ACCESS_DENIED when Windows refuses the access (another
     // program holds the reader without sharing it); KORVO_HID_FAILED
     // otherwise, and for a device whose reports are longer than
-    // kMaxReportLength. `opened` is read from the interface opened.
+    // tlx8::REPORT_SIZE. `opened` is read from the interface opened.
     HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
                    DeviceIdentity& opened) override;
 

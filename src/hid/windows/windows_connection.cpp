@@ -66,7 +66,7 @@ HidStatus WindowsConnection::Write(const uint8_t* report, uint32_t length, uint8
     if (unusable != KORVO_HID_OK) return unusable;
     // A device without output reports takes none.
     if (outputLength_ == 0) return KORVO_HID_WRITE_FAILED;
-    if (length > kMaxReportLength || length + 1 > outputLength_) return KORVO_HID_INVALID_ARGUMENT;
+    if (length > tlx8::REPORT_SIZE || length + 1 > outputLength_) return KORVO_HID_INVALID_ARGUMENT;
 
     uint8_t out[kMaxTransfer] = {};
     out[0] = reportId;
@@ -102,7 +102,7 @@ HidStatus WindowsConnection::Read(uint8_t* buffer, uint32_t length, uint32_t tim
     // and is no part of the report, as hidapi gives it on every platform.
     const size_t total = std::min<size_t>(outcome.transferred, inputLength_);
     const size_t skipped = total > 0 && report[0] == 0 ? 1 : 0;
-    const size_t copied = std::min<size_t>({length, total - skipped, kMaxReportLength});
+    const size_t copied = std::min<size_t>({length, total - skipped, tlx8::REPORT_SIZE});
     if (copied > 0) std::memcpy(buffer, report + skipped, copied);
     received = static_cast<int32_t>(copied);
     return KORVO_HID_OK;

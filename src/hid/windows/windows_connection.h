@@ -15,7 +15,7 @@ namespace korvo_hid {
 class WindowsConnection : public Connection {
 public:
     // The longest transfer: the report-id byte and the longest report.
-    static constexpr DWORD kMaxTransfer = 1 + kMaxReportLength;
+    static constexpr DWORD kMaxTransfer = 1 + tlx8::REPORT_SIZE;
 
     // `caps` gives the lengths of the device's reports, at most kMaxTransfer.
     WindowsConnection(WinHidApi& api, std::wstring path, std::unique_ptr<WinHidFile> file, const HIDP_CAPS& caps);

@@ -74,9 +74,10 @@ TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
               (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw10", "/dev/hidraw2", "/dev/hidraw3"}));
     EXPECT_TRUE(korvo_hid::SortedByPath(sorted, 0x9999).empty());
 
-    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0), 4u);
-    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0x0008), 3u);
-    EXPECT_EQ(korvo_hid::CountSelected(sorted, 0x0777), 0u);
+    const korvo_hid::DeviceSelection selection(sorted);
+    EXPECT_EQ(selection.Count(0), 4u);
+    EXPECT_EQ(selection.Count(0x0008), 3u);
+    EXPECT_EQ(selection.Count(0x0777), 0u);
 
     struct Case {
         uint16_t product;
@@ -89,7 +90,7 @@ TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
         {0x0009, 0, "/dev/hidraw1"}, {0x0777, 0, nullptr},        {0, -1, nullptr},
     };
     for (const Case& c : cases) {
-        const DeviceInfo* found = korvo_hid::SelectedAt(sorted, c.product, c.index);
+        const DeviceInfo* found = selection.At(c.product, c.index);
         if (c.path == nullptr) {
             EXPECT_EQ(found, nullptr) << c.product << " " << c.index;
         } else {
@@ -97,6 +98,39 @@ TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
             EXPECT_EQ(found->path, c.path);
         }
     }
+}
+
+// Many devices of products in runs and interleaved, paths out of order: every
+// index of every selection names the device that a walk of the sorted list
+// in path order finds there.
+TEST(DeviceSelection, EveryIndexOfEverySelectionIsTheOneAWalkFinds) {
+    std::vector<DeviceInfo> devices;
+    for (int i = 0; i < 300; ++i) {
+        const auto product = static_cast<uint16_t>(i % 7 == 0 ? 0xFFFF : 1 + (i * 5) % 4);
+        devices.push_back(Device("/dev/hidraw" + std::to_string((i * 37) % 300), 0x23E7, product));
+    }
+    const std::vector<DeviceInfo> sorted = korvo_hid::SortedByPath(devices, 0x23E7);
+    const korvo_hid::DeviceSelection selection(sorted);
+    for (const uint16_t product : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}, uint16_t{4}, uint16_t{5},
+                                   uint16_t{0xFFFF}}) {
+        std::vector<const DeviceInfo*> walked;
+        for (const DeviceInfo& device : sorted) {
+            if (product == 0 || device.productId == product) walked.push_back(&device);
+        }
+        EXPECT_EQ(selection.Count(product), walked.size()) << product;
+        for (size_t index = 0; index < walked.size(); ++index) {
+            const DeviceInfo* found = selection.At(product, static_cast<int64_t>(index));
+            ASSERT_NE(found, nullptr) << product << " " << index;
+            EXPECT_EQ(found->path, walked[index]->path) << product << " " << index;
+        }
+        // One past the last, and far past it.
+        EXPECT_EQ(selection.At(product, static_cast<int64_t>(walked.size())), nullptr) << product;
+        EXPECT_EQ(selection.At(product, INT64_MAX), nullptr) << product;
+        EXPECT_EQ(selection.At(product, INT64_MIN), nullptr) << product;
+    }
+    const korvo_hid::DeviceSelection none;
+    EXPECT_EQ(none.Count(0), 0u);
+    EXPECT_EQ(none.At(0, 0), nullptr);
 }
 
 TEST(DeviceSelection, AnOpenedDeviceIsTheListedOneWhenVendorProductAndSerialAgree) {

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstring>
+#include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fake_hid_api.h"
@@ -60,7 +64,7 @@ TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
 
     uint32_t device = 0;
     ASSERT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 1), KORVO_HID_OK);
-    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 2);  // one for reading, one for writing
+    EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 1);  // one device for reading and writing
     EXPECT_EQ(Api().NodeAt("/dev/hidraw1").openDevices, 0);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
     EXPECT_EQ(Api().NodeAt("/dev/hidraw2").openDevices, 0);
@@ -163,9 +167,9 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
 
-class WriteFailure : public HidapiBackend, public ::testing::WithParamInterface<WriteCase> {};
+class WriteOutcome : public HidapiBackend, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(WriteFailure, HasItsOwnStatusAndCount) {
+TEST_P(WriteOutcome, HasItsOwnStatusAndCount) {
     const uint32_t device = OpenOneReader();
     Node().writeResults = {GetParam().hidWriteResult};
     Node().state = GetParam().state;
@@ -177,8 +181,10 @@ TEST_P(WriteFailure, HasItsOwnStatusAndCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WriteFailure,
-    ::testing::Values(WriteCase{"Short", 30, NodeState::Present, KORVO_HID_WRITE_FAILED, 30},
+    Cases, WriteOutcome,
+    ::testing::Values(WriteCase{"Whole", 65, NodeState::Present, KORVO_HID_OK, 65},
+                      WriteCase{"OneByteShort", 64, NodeState::Present, KORVO_HID_WRITE_FAILED, 64},
+                      WriteCase{"Short", 30, NodeState::Present, KORVO_HID_WRITE_FAILED, 30},
                       WriteCase{"NothingWentOut", 0, NodeState::Present, KORVO_HID_WRITE_FAILED, 0},
                       WriteCase{"Failed", -1, NodeState::Present, KORVO_HID_WRITE_FAILED, 0},
                       WriteCase{"Unplugged", -1, NodeState::Missing, KORVO_HID_DEVICE_GONE, 0}),
@@ -264,27 +270,120 @@ TEST_F(HidapiBackend, AnUnpluggedReaderStaysGoneUntilClosed) {
     EXPECT_EQ(Node().openDevices, 0);
 }
 
-TEST_F(HidapiBackend, CloseEndsAReadUnderWayAtOnceAndClosesTheDevice) {
+TEST_F(HidapiBackend, CloseWakesAReadUnderWayAndClosesTheDevice) {
     const uint32_t device = OpenOneReader();
+    HidStatus readStatus = KORVO_HID_OK;
+    std::thread reader([&] {
+        uint8_t buffer[64];
+        readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 30000);
+    });
+    Node().AwaitWaitingRead();
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    reader.join();
+    EXPECT_EQ(readStatus, KORVO_HID_NOT_OPEN);
+    // The close woke the read's one wait; it did not end with its timeout.
+    EXPECT_EQ(Node().readsEndedByWake, 1);
+    EXPECT_EQ(Node().readCalls, 1);
+    EXPECT_EQ(Node().openDevices, 0);
+}
+
+TEST_F(HidapiBackend, AWaitingReadAsksForItsWholeTimeoutInOneWait) {
+    const uint32_t device = OpenOneReader();
+    Node().echoes = true;
+    // The longest wait the device takes at once is poll's.
+    const std::pair<uint32_t, int> cases[] = {{1000, 1000}, {600000, 600000}, {0xFFFFFFFFu, INT_MAX}};
+    for (const auto& [timeoutMs, expectedWaitMs] : cases) {
+        SCOPED_TRACE(timeoutMs);
+        Node().longestReadWaitMs = 0;
+        const int callsBefore = Node().readCalls;
+        HidStatus readStatus = KORVO_HID_FAILED;
+        std::thread reader([&] {
+            uint8_t buffer[64];
+            readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, timeoutMs);
+        });
+        Node().AwaitWaitingRead();
+        const uint8_t command[64] = {0x02, 0x03};
+        EXPECT_EQ(HidUsbWrite(device, command, 64, 0, nullptr, 1000), KORVO_HID_OK);
+        reader.join();
+        EXPECT_EQ(readStatus, KORVO_HID_OK);
+        EXPECT_EQ(Node().readCalls - callsBefore, 1);
+        EXPECT_EQ(Node().longestReadWaitMs, expectedWaitMs);
+    }
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+}
+
+TEST_F(HidapiBackend, CloseEndsReadsWaitingForTheirTurnWhileTheOneUnderWayIsSlowToReturn) {
+    const uint32_t device = OpenOneReader();
+    Node().HoldReads();
+    HidStatus firstStatus = KORVO_HID_OK;
+    std::thread first([&] {
+        uint8_t buffer[64];
+        firstStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 30000);
+    });
+    Node().AwaitWaitingRead();
+    std::promise<HidStatus> second;
+    std::future<HidStatus> secondStatus = second.get_future();
+    std::thread waiting([&] {
+        uint8_t buffer[64];
+        second.set_value(HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 30000));
+    });
+    // Into its wait for the turn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    // Far longer than the close takes; shorter than the read's timeout.
+    EXPECT_EQ(secondStatus.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the read waiting for its turn waits for the one under way";
+    Node().ReleaseReads();
+    first.join();
+    waiting.join();
+    EXPECT_EQ(firstStatus, KORVO_HID_NOT_OPEN);
+    EXPECT_EQ(secondStatus.get(), KORVO_HID_NOT_OPEN);
+}
+
+struct FailureAroundCloseCase {
+    const char* name;
+    bool closed;  // the close has begun when the read fails
+    HidStatus expected;
+    bool fewProbes;  // the node was probed once, not watched for its removal
+};
+
+void PrintTo(const FailureAroundCloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadFailingAroundAClose : public HidapiBackend,
+                                public ::testing::WithParamInterface<FailureAroundCloseCase> {};
+
+TEST_P(ReadFailingAroundAClose, IsNotOpenAtOnceOnceTheCloseHasBegun) {
+    const uint32_t device = OpenOneReader();
+    // Held, the read is not ended by the close's wake but by the failure.
     Node().HoldReads();
     HidStatus readStatus = KORVO_HID_OK;
     std::thread reader([&] {
         uint8_t buffer[64];
-        readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 600000);
+        readStatus = HidUsbRead(device, buffer, sizeof buffer, 0, nullptr, 30000);
     });
     Node().AwaitWaitingRead();
-    // The close does not wait for the read: the read is still held in its slice.
-    EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
-    const int callsAtClose = Node().readCalls;
-    Node().ReleaseReads();
+    if (GetParam().closed) {
+        EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    }
+    // The node stays: only a watch of it for its removal could tell more.
+    Node().Unplug(false, -1);
     reader.join();
-    EXPECT_EQ(readStatus, KORVO_HID_NOT_OPEN);
-    // The read ended with the slice under way, and no slice waits longer than
-    // the HID layer promises a close takes.
-    EXPECT_EQ(Node().readCalls, callsAtClose);
-    EXPECT_LE(Node().longestReadWaitMs, 10);
-    EXPECT_EQ(Node().openDevices, 0);
+    EXPECT_EQ(readStatus, GetParam().expected);
+    if (GetParam().fewProbes) {
+        EXPECT_LE(Node().probes, 1);
+    } else {
+        EXPECT_GT(Node().probes, 1);
+    }
+    if (!GetParam().closed) {
+        EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFailingAroundAClose,
+    ::testing::Values(FailureAroundCloseCase{"CloseBegun", true, KORVO_HID_NOT_OPEN, true},
+                      FailureAroundCloseCase{"StillOpen", false, KORVO_HID_READ_FAILED, false}),
+    [](const ::testing::TestParamInfo<FailureAroundCloseCase>& info) { return info.param.name; });
 
 TEST_F(HidapiBackend, WriteGoesOutWhileAReadWaitsAndTheReadGetsTheReply) {
     const uint32_t device = OpenOneReader();
@@ -305,11 +404,11 @@ TEST_F(HidapiBackend, WriteGoesOutWhileAReadWaitsAndTheReadGetsTheReply) {
     EXPECT_EQ(readStatus, KORVO_HID_OK);
     EXPECT_EQ(received, 64);
     EXPECT_TRUE(std::equal(command, command + 64, reply));
-    EXPECT_FALSE(Node().deviceUsedByTwoThreadsAtOnce);
+    EXPECT_FALSE(Node().twoReadsOrTwoWritesAtOnce);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
 }
 
-TEST_F(HidapiBackend, ReadsAndWritesFromManyThreadsKeepEachHidapiDeviceToOneThread) {
+TEST_F(HidapiBackend, ReadsAndWritesFromManyThreadsNeverOverlapTwoReadsOrTwoWrites) {
     const uint32_t device = OpenOneReader();
     Node().echoes = true;
     constexpr int kRounds = 200;
@@ -329,7 +428,7 @@ TEST_F(HidapiBackend, ReadsAndWritesFromManyThreadsKeepEachHidapiDeviceToOneThre
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(replies, 2 * kRounds);
-    EXPECT_FALSE(Node().deviceUsedByTwoThreadsAtOnce);
+    EXPECT_FALSE(Node().twoReadsOrTwoWritesAtOnce);
     EXPECT_EQ(HidUsbCloseDevice(device), KORVO_HID_OK);
 }
 

@@ -47,7 +47,7 @@ TEST(SimReaders, PathsOrderAsTheListForAnyNumberOfReaders) {
         for (size_t i = 0; i < count; ++i) description += "S" + std::to_string(i) + ";";
         const auto readers = korvo_hid::ParseSimReaders(description);
         ASSERT_EQ(readers.size(), count);
-        const auto sorted = korvo_hid::SortedByPath(readers, korvo_hid::kSimVendorId);
+        const auto sorted = korvo_hid::SortedByPath(readers, tlx8::DEVICE_FAMILY_ID);
         size_t misplaced = 0;
         for (size_t i = 0; i < count; ++i) {
             if (sorted[i].serialNumber != L"S" + std::to_wstring(i)) ++misplaced;

@@ -38,6 +38,36 @@ TEST(ToolListen, OutputThatCannotBeWrittenEndsItWithExitCodeThree) {
     EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
 }
 
+// As in `tlx8 listen | head -n 2` once head has ended: no SIGPIPE, but the
+// tool's output-failure line and exit code 3. Without --count only the
+// failed write ends it.
+TEST(ToolListen, APipeWhoseReaderHasGoneEndsItWithExitCodeThree) {
+    const ToolRun run = RunTool({"--sim", "listen", "--serial", "CARD-1"}, kReaders, tool_test::Output::BrokenPipe);
+    ExpectFailureLine(run, 3, "tlx8: cannot write the output");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+}
+
+// The trace shows every read: the first frame that cannot be written is the
+// last one read, and the reader is closed straight after.
+TEST(ToolListen, StopsAtTheFirstWriteThatFails) {
+    for (const tool_test::Output output : {tool_test::Output::Full, tool_test::Output::BrokenPipe}) {
+        const ToolRun run = RunTool({"--sim", "--trace", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders,
+                                    output);
+        EXPECT_EQ(run.exitCode, 3) << Shown(run);
+        size_t framesRead = 0;
+        std::string lastTraced;
+        for (const std::string& line : Lines(run.err)) {
+            if (line.rfind("hid-trace ", 0) != 0) continue;
+            lastTraced = line;
+            if (line.find(" HidUsbRead(") != std::string::npos && line.find(") -> KORVO_HID_OK") != std::string::npos) {
+                ++framesRead;
+            }
+        }
+        EXPECT_EQ(framesRead, 1u) << Shown(run);
+        EXPECT_NE(lastTraced.find(" HidUsbCloseDevice("), std::string::npos) << Shown(run);
+    }
+}
+
 TEST(ToolListen, PrintsEachFrameOfThePresentedCard) {
     const ToolRun run = RunTool({"--sim", "listen", "--serial", "CARD-1", "--count", "3"}, kReaders);
     ASSERT_EQ(run.exitCode, 0) << Shown(run);

@@ -20,8 +20,9 @@ struct ToolRun {
 using Environment = std::map<std::string, std::string>;
 
 // Where the tool's standard output goes: captured into ToolRun::out, a
-// device that refuses every write for want of space, or nowhere (closed).
-enum class Output { Captured, Full, Closed };
+// device that refuses every write for want of space, nowhere (closed), or
+// a pipe whose reader has gone (as after `tlx8 listen | head -n 2`).
+enum class Output { Captured, Full, Closed, BrokenPipe };
 
 ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& environment = {},
                 Output output = Output::Captured);

@@ -70,14 +70,32 @@ bool Start(const std::vector<std::string>& arguments, const Environment& environ
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // A pipe whose read end is closed before the tool starts.
+    int pipeEnds[2] = {-1, -1};
+    if (output == Output::BrokenPipe) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+        close(pipeEnds[0]);
+    }
     switch (output) {
         case Output::Captured: posix_spawn_file_actions_adddup2(&actions, out.fd(), 1); break;
         case Output::Full: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
         case Output::Closed: posix_spawn_file_actions_addclose(&actions, 1); break;
+        case Output::BrokenPipe: posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1); break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.fd(), 2);
-    const int spawned = posix_spawn(&pid, argvPointers[0], &actions, nullptr, argvPointers.data(), envpPointers.data());
+    // The tool starts with SIGPIPE as a shell leaves it: the default action.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaulted;
+    sigemptyset(&defaulted);
+    sigaddset(&defaulted, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaulted);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    const int spawned =
+        posix_spawn(&pid, argvPointers[0], &actions, &attributes, argvPointers.data(), envpPointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] >= 0) close(pipeEnds[1]);
     return spawned == 0;
 }
 

@@ -132,9 +132,11 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const Environment& en
     const OwnedHandle out = CaptureFile();
     const OwnedHandle err = CaptureFile();
     const OwnedHandle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING, 0));
-    const OwnedHandle refusing = output == Output::Full ? RefusingPipe() : OwnedHandle();
+    // Windows has no device that is full: both are a pipe whose reader has gone.
+    const bool refused = output == Output::Full || output == Output::BrokenPipe;
+    const OwnedHandle refusing = refused ? RefusingPipe() : OwnedHandle();
     if (out.get() == nullptr || err.get() == nullptr || in.get() == nullptr) return run;
-    if (output == Output::Full && refusing.get() == nullptr) return run;
+    if (refused && refusing.get() == nullptr) return run;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -130,6 +130,39 @@ TEST(ToolList, ModelRefusesEverythingElse) {
     }
 }
 
+// The work of a listing, counted as the calls into the HID layer that the
+// trace shows: a few per reader, however many there are, and not a lookup
+// by serial number per row, each of which walks the readers before it.
+TEST(ToolList, CallsTheHidLayerAFewTimesPerReader) {
+    for (const size_t readers : {size_t{1}, size_t{100}, size_t{400}}) {
+        std::string description;
+        for (size_t i = 0; i < readers; ++i) {
+            description += (i == 0 ? "" : ";") + std::string("LIN-") + std::to_string(i) + ",Reader," +
+                           (i % 2 == 0 ? "0008" : "0009");
+        }
+        const struct {
+            std::vector<std::string> arguments;
+            size_t rows;
+        } listings[] = {{{"--sim", "--trace", "--json", "list"}, readers},
+                        {{"--sim", "--trace", "--json", "list", "--model", "9"}, readers / 2}};
+        for (const auto& listing : listings) {
+            if (listing.rows == 0) continue;
+            const ToolRun run = RunTool(listing.arguments, {{"KORVO_HID_SIM_READERS", description}});
+            ASSERT_EQ(run.exitCode, 0) << Shown(run);
+            const json listed = ParsedOutput(run);
+            ASSERT_EQ(listed.size(), listing.rows);
+            EXPECT_EQ(listed.back()["port"], "USB-HID");
+            EXPECT_EQ(listed.back()["device_type"], 3);
+            size_t calls = 0;
+            for (const std::string& line : Lines(run.err)) calls += line.rfind("hid-trace ", 0) == 0 ? 1 : 0;
+            // The count, a serial number and a product text per row, and one
+            // lookup of port and type; three per reader leave room.
+            EXPECT_GE(calls, 2 * listing.rows + 1) << readers << " readers";
+            EXPECT_LE(calls, 3 * readers + 10) << readers << " readers, " << listing.rows << " listed";
+        }
+    }
+}
+
 TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
     const std::string serial = "Q\"uo\\te\tX";
     const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", serial + ",Pro\x01" "duct"}});
@@ -309,6 +342,33 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MoreThanOneReport", SendArguments(Repeated("41", 65)), "65 bytes"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
+// Bytes of the command line or the environment that a terminal would take as
+// commands (ESC) or that would break the line reach the error only escaped.
+TEST(ToolErrors, ShowControlCharactersOfTheirWordsEscaped) {
+    const struct {
+        std::vector<std::string> arguments;
+        Environment environment;
+        int exitCode;
+        const char* saying;
+    } cases[] = {
+        {{"--sim", "bog\x1b[2Jus"}, {}, 2, "bog\\x1b[2Jus"},
+        {{"--sim", "list", "--col\x1b]0;x\x07our"}, {}, 2, "--col\\x1b]0;x\\x07our"},
+        {{"--sim", "list", "--model", "8\n9"}, {}, 2, "--model"},
+        {{"--sim", "info", "NO\x1bPE"}, {}, 12, "serial number"},
+        {{"--sim", "version"}, {{"TLX8_LIBRARY", "/nonexistent/lib\x1b[31mKorvo.so"}}, 1, "lib\\x1b[31mKorvo.so"},
+        {{"--sim", "send", "--index", "0", "\x7f"}, {}, 2, "send"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunTool(c.arguments, c.environment);
+        ExpectFailureLine(run, c.exitCode, c.saying);
+        EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        for (const char byte : run.err) {
+            const auto code = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(byte == '\n' || (code >= 0x20 && code < 0x7F)) << "byte " << int{code} << " in\n" << Shown(run);
+        }
+    }
+}
+
 TEST(ToolUsageLimit, SixtyFourBytesFillOneReport) {
     // 64 bytes without a frame end or a zero: sent whole, the reply has no frame to cut.
     const ToolRun run = RunTool(SendArguments(Repeated("41", 64)));
@@ -380,6 +440,24 @@ TEST(ToolLoading, ALibraryThatCannotBeLoadedIsExitCodeOne) {
     }
 }
 
+// A library that loads but is no HID layer (the library itself) is refused:
+// the library would otherwise go on to load the real HID layer beside it.
+TEST(ToolLoading, ANamedHidLayerThatIsNoHidLayerIsExitCodeOne) {
+    const struct {
+        const char* variable;
+        const char* option;
+    } layers[] = {{"TLX8_SIM_HID_LIBRARY", "--sim"}, {"TLX8_TRACE_HID_LIBRARY", "--trace"}};
+    for (const auto& layer : layers) {
+        const ToolRun run = RunTool({layer.option, "list"}, {{layer.variable, TLX8_LIBRARY_PATH}});
+        ExpectFailureLine(run, 1, "as the HID layer");
+        EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+        EXPECT_EQ(run.out, "") << Shown(run);
+    }
+    // The layers that are HID layers, named the same way, are taken.
+    const ToolRun failing = RunTool({"--sim", "list"}, {{"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH}});
+    EXPECT_EQ(failing.exitCode, 0) << Shown(failing);
+}
+
 TEST(ToolVersion, PrintsTheLibrarysVersionText) {
     const std::string expected = "Korvo TLX-8 Lib ver - " TLX8_PROJECT_VERSION;
     const ToolRun text = RunTool({"version"});
@@ -397,9 +475,10 @@ TEST(ToolOutput, OutputThatCannotBeWrittenIsOneLineAndExitCodeThree) {
 #ifdef _WIN32
     // A Windows program started without a standard output has its writes
     // thrown away by the C runtime, as a program without a console does.
-    const tool_test::Output outputs[] = {tool_test::Output::Full};
+    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::BrokenPipe};
 #else
-    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::Closed};
+    const tool_test::Output outputs[] = {tool_test::Output::Full, tool_test::Output::Closed,
+                                         tool_test::Output::BrokenPipe};
 #endif
     for (const tool_test::Output output : outputs) {
         for (const std::vector<std::string>& command : commands) {

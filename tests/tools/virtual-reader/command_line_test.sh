@@ -29,6 +29,20 @@ expect 2 '^tlx8-virtual: two readers with the serial number VR-1$' VR-1 VR-1
 expect 2 '^tlx8-virtual: .*--bogus' --bogus
 expect 1 '^tlx8-virtual: /nonexistent/uhid is missing: load the kernel.s uhid module \(sudo modprobe uhid\)$' \
   --uhid /nonexistent/uhid VR-1
+# Files that open but are not uhid are said at once, by name (a regular file,
+# a character device of another driver).
+plain=$(mktemp)
+expect 1 "^tlx8-virtual: $plain is not uhid " --uhid "$plain" VR-1
+rm -f "$plain"
+expect 1 '^tlx8-virtual: /dev/null is not uhid ' --uhid /dev/null VR-1
+# Control characters of a word reach the error line only escaped.
+esc=$(printf '\033')
+expect 2 '^tlx8-virtual: .*--bo\\x1b\[2Jgus' "--bo${esc}[2Jgus"
+expect 1 '^tlx8-virtual: /nonexistent/u\\x1b\[31mhid is missing' --uhid "/nonexistent/u${esc}[31mhid" VR-1
+if "$program" "--bo${esc}[2Jgus" 2>&1 | grep -q "$esc"; then
+  echo "FAILED: a raw ESC reached the error line"
+  failures=$((failures + 1))
+fi
 "$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "all passed"

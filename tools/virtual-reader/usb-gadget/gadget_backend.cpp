@@ -60,9 +60,9 @@ public:
 
     void HandleEvents(const DeviceEvents& events) override {
         // One read is one output report, without a report-id byte.
-        uint8_t output[1 + kReportSize];
+        uint8_t output[1 + tlx8::REPORT_SIZE];
         for (;;) {
-            const ssize_t got = ::read(fd_, output + 1, kReportSize);
+            const ssize_t got = ::read(fd_, output + 1, tlx8::REPORT_SIZE);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             output[0] = 0;

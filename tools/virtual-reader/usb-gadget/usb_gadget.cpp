@@ -98,7 +98,7 @@ std::unique_ptr<UsbGadget> UsbGadget::Create(const std::string& gadgets, const s
     } function[] = {
         {"/protocol", "0"},
         {"/subclass", "0"},
-        {"/report_length", std::to_string(kReportSize)},
+        {"/report_length", std::to_string(tlx8::REPORT_SIZE)},
         {"/report_desc", std::string(descriptor.begin(), descriptor.end())},
     };
     for (const auto& attribute : function) {

@@ -4,10 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
-#include "platform.h"
+#include "system.h"
 #include "standard_output.h"
 
 namespace tlx8_tool {
@@ -25,6 +26,13 @@ Module LoadModule(const std::filesystem::path& path, bool forLaterLibraries, std
 ModuleFunction FindFunction(Module module, const char* name) {
     // Through void (*)(), which converts to any function type without a warning.
     return reinterpret_cast<ModuleFunction>(dlsym(module, name));
+}
+
+bool ServesAs(Module module, const char* name) {
+    // Only a library already loaded under that soname answers; it is not loaded here.
+    void* loaded = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+    if (loaded != nullptr) dlclose(loaded);
+    return loaded != nullptr && loaded == module;
 }
 
 std::filesystem::path ProgramFolder() {
@@ -45,6 +53,8 @@ const char* AccessDeniedHint() {
 }
 
 void SetEnvironment(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+
+void FailWritesToBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void HoldClosedStandardStreams() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -2,8 +2,8 @@
 // library, the tool's own folder, the environment, and the advice on a
 // reader that may not be opened; standard streams the tool was started
 // without (standard_output.h).
-#ifndef TLX8_TOOL_PLATFORM_H
-#define TLX8_TOOL_PLATFORM_H
+#ifndef TLX8_TOOL_SYSTEM_H
+#define TLX8_TOOL_SYSTEM_H
 
 #include <filesystem>
 #include <string>
@@ -20,6 +20,9 @@ using ModuleFunction = void (*)();
 Module LoadModule(const std::filesystem::path& path, bool forLaterLibraries, std::string& reason);
 // The exported function `name` of `module`, or null.
 ModuleFunction FindFunction(Module module, const char* name);
+// Whether a library loaded after `module` that needs the library `name`
+// (a soname, a DLL name) is given `module`: it was loaded under that name.
+bool ServesAs(Module module, const char* name);
 
 // The folder of this program's own file.
 std::filesystem::path ProgramFolder();

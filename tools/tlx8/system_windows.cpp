@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform.h"
+#include "system.h"
 #include "standard_output.h"
 
 namespace tlx8_tool {
@@ -44,6 +44,11 @@ ModuleFunction FindFunction(Module module, const char* name) {
     return reinterpret_cast<ModuleFunction>(GetProcAddress(static_cast<HMODULE>(module), name));
 }
 
+bool ServesAs(Module module, const char* name) {
+    // A DLL's imports are met by a loaded module of the same base name.
+    return GetModuleHandleA(name) == static_cast<HMODULE>(module);
+}
+
 std::filesystem::path ProgramFolder() {
     std::wstring path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
@@ -70,5 +75,9 @@ void SetEnvironment(const char* name, const std::string& value) { _putenv_s(name
 // A handle the tool opens never takes the place of a standard stream here:
 // a missing one stays missing, and writing to it fails.
 void HoldClosedStandardStreams() {}
+
+// Windows has no SIGPIPE: a write into a pipe whose reader has gone fails
+// (ERROR_NO_DATA), and so does the C runtime's.
+void FailWritesToBrokenPipes() {}
 
 }  // namespace tlx8_tool

@@ -3,48 +3,30 @@
 #include <sstream>
 
 #include "tlx8.h"
+#include "tlx8_result_text.h"
 
 namespace tlx8_tool {
 namespace {
 
-struct ResultEntry {
-    int32_t code;
-    ResultText text;
-};
-
 // Exit codes sit 10 above the result codes, clear of the tool's own.
 constexpr int kResultExitBase = 10;
+// Result codes run from 0 to this; the header names the ones that exist.
+constexpr int32_t kLastResultCode = TLX8_ERR_READ_FAILED;
 
-constexpr ResultEntry kResults[] = {
-    {TLX8_ERR_FAILED, {"TLX8_ERR_FAILED", "the operation failed, or the reply held no frame"}},
-    {TLX8_ERR_NO_DEVICE, {"TLX8_ERR_NO_DEVICE", "no reader found (none attached, or it was unplugged)"}},
-    {TLX8_ERR_ACCESS_DENIED, {"TLX8_ERR_ACCESS_DENIED", "access to the reader was denied"}},
-    {TLX8_ERR_INVALID_ARGUMENT, {"TLX8_ERR_INVALID_ARGUMENT", "the library refused an argument"}},
-    {TLX8_ERR_BUFFER_TOO_SMALL, {"TLX8_ERR_BUFFER_TOO_SMALL", "a text from the reader was too long"}},
-    {TLX8_ERR_TOO_MANY_OPEN, {"TLX8_ERR_TOO_MANY_OPEN", "too many readers are open"}},
-    {TLX8_ERR_TIMEOUT, {"TLX8_ERR_TIMEOUT", "the reader did not answer in time"}},
-    {TLX8_ERR_WRITE_FAILED, {"TLX8_ERR_WRITE_FAILED", "the report could not be written to the reader"}},
-    {TLX8_ERR_READ_FAILED, {"TLX8_ERR_READ_FAILED", "the reply could not be read from the reader"}},
-};
-
-const ResultEntry* Find(int32_t resultCode) {
-    for (const ResultEntry& entry : kResults) {
-        if (entry.code == resultCode) return &entry;
-    }
-    return nullptr;
+bool IsKnownFailure(int32_t resultCode) {
+    return resultCode != TLX8_OK && tlx8_result_name(resultCode) != nullptr;
 }
 
 }  // namespace
 
 int ExitCodeFor(int32_t resultCode) {
     if (resultCode == TLX8_OK) return kExitOk;
-    return Find(resultCode) != nullptr ? kResultExitBase + resultCode : kExitUnknownResult;
+    return IsKnownFailure(resultCode) ? kResultExitBase + resultCode : kExitUnknownResult;
 }
 
 ResultText TextFor(int32_t resultCode) {
-    if (resultCode == TLX8_OK) return {"TLX8_OK", "success"};
-    const ResultEntry* entry = Find(resultCode);
-    return entry != nullptr ? entry->text : ResultText{"unknown result code", "the library failed"};
+    if (tlx8_result_name(resultCode) == nullptr) return {"unknown result code", "the library failed"};
+    return {tlx8_result_name(resultCode), tlx8_result_text(resultCode)};
 }
 
 std::string ExitCodeTable() {
@@ -54,8 +36,9 @@ std::string ExitCodeTable() {
           << "   " << kExitNotLoaded << "  the library or the HID layer could not be loaded\n"
           << "   " << kExitUsage << "  bad command line: unknown words, missing or bad arguments\n"
           << "   " << kExitOutputFailed << "  the output could not be written\n";
-    for (const ResultEntry& entry : kResults) {
-        table << "  " << ExitCodeFor(entry.code) << "  " << entry.text.name << ": " << entry.text.message << "\n";
+    for (int32_t code = TLX8_OK + 1; code <= kLastResultCode; ++code) {
+        if (!IsKnownFailure(code)) continue;
+        table << "  " << ExitCodeFor(code) << "  " << tlx8_result_name(code) << ": " << tlx8_result_text(code) << "\n";
     }
     table << "  " << kExitUnknownResult << "  any other result code of the library\n";
     return table.str();

@@ -4,8 +4,9 @@
 # with the simulated readers and reads the version through the real HID
 # layer, tlx8-virtual starts, and the C examples that the -dev package ships
 # build against it (the README's once through pkg-config and once through
-# CMake) and run on the simulated readers; the links of the Markdown it
-# ships lead to files it ships.
+# CMake, with the C++ one) and run on the simulated readers; the links of the
+# Markdown it ships lead to files it ships; the Python module lists and
+# exchanges with the simulated readers.
 #
 #   tests/system/package/check_debian_packages.sh [PACKAGES-FOLDER]   (default build/packages)
 set -eu
@@ -27,28 +28,36 @@ rm -rf "$root" "$work"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$work"
 touch "$root/var/lib/dpkg/status"
 
-debs=""
-for package in libkorvotlx8-1 libkorvotlx8-dev korvotlx8-tools; do
-  deb=$packages/${package}_${version}_$(dpkg --print-architecture).deb
+# python3-korvotlx8 is only unpacked: its postinst byte-compiles the module
+# with the root's python3, and the empty root has no shell or Python to run.
+all_packages="libkorvotlx8-1 libkorvotlx8-dev korvotlx8-tools python3-korvotlx8"
+debs="" unpacked_debs=""
+for package in $all_packages; do
+  case $package in python3-*) arch=all ;; *) arch=$(dpkg --print-architecture) ;; esac
+  deb=$packages/${package}_${version}_$arch.deb
   [ -f "$deb" ] || fail "no $deb"
-  debs="$debs $deb"
+  case $package in python3-*) unpacked_debs="$unpacked_debs $deb" ;; *) debs="$debs $deb" ;; esac
 done
 
 # The root holds nothing else, so dpkg names every package from outside that
-# these need: each must be one this system has, none may be one of the three.
+# these need: each must be one this system has, none may be one of ours.
 [ "$(id -u)" -eq 0 ] && as_root="" || as_root=fakeroot
 # shellcheck disable=SC2086
 $as_root dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i $debs >"$work/dpkg.log" 2>&1 ||
   { cat "$work/dpkg.log"; fail "dpkg could not install them"; }
+# shellcheck disable=SC2086
+$as_root dpkg --root="$root" --log=/dev/null --force-depends --force-not-root --unpack $unpacked_debs \
+  >>"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not unpack$unpacked_debs"; }
 for needed in $(sed -n 's/^ *[^ ]* depends on \([a-z0-9.+-]*\).*; however:$/\1/p' "$work/dpkg.log" | sort -u); do
-  case $needed in libkorvotlx8-1 | libkorvotlx8-dev | korvotlx8-tools) fail "unmet dependency on $needed" ;; esac
+  case " $all_packages " in *" $needed "*) fail "unmet dependency on $needed" ;; esac
   dpkg-query -W -f='${Status}' "$needed" 2>/dev/null | grep -q "install ok installed" ||
     fail "they need $needed, which this system lacks"
 done
 
-for package in libkorvotlx8-1 libkorvotlx8-dev korvotlx8-tools; do
-  dpkg --root="$root" -s "$package" 2>/dev/null | grep -qx "Status: install ok installed" ||
-    { cat "$work/dpkg.log"; fail "$package is not installed"; }
+for package in $all_packages; do
+  case $package in python3-*) status="install ok unpacked" ;; *) status="install ok installed" ;; esac
+  dpkg --root="$root" -s "$package" 2>/dev/null | grep -qx "Status: $status" ||
+    { cat "$work/dpkg.log"; fail "$package is not $status"; }
 done
 
 # Where the files went.
@@ -57,9 +66,12 @@ owner() { dpkg --root="$root" -S "/$1" 2>/dev/null | cut -d: -f1; }
 for entry in \
   libkorvotlx8-1:$lib/libKorvoTLX8.so.1 libkorvotlx8-1:$lib/libKorvoUsbHid.so.1 \
   libkorvotlx8-dev:usr/include/tlx8.h libkorvotlx8-dev:$lib/libKorvoTLX8.so \
+  libkorvotlx8-dev:usr/include/tlx8.hpp libkorvotlx8-dev:usr/include/tlx8_result_text.h \
+  python3-korvotlx8:usr/lib/python3/dist-packages/korvotlx8/__init__.py \
   libkorvotlx8-dev:$lib/cmake/KorvoTLX8/KorvoTLX8Config.cmake libkorvotlx8-dev:$lib/pkgconfig/korvotlx8.pc \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/html/tlx8_8h.html \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/host.c \
+  libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/host.cpp \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/list_readers.c \
   libkorvotlx8-dev:usr/share/doc/libkorvotlx8-dev/examples/listen_for_cards.c \
   korvotlx8-tools:usr/bin/tlx8 korvotlx8-tools:$lib/korvotlx8/sim/libKorvoUsbHid.so.1 \
@@ -97,10 +109,11 @@ for example in host list_readers listen_for_cards; do
   step cc -std=c99 -Wall -Werror "$examples/$example.c" $flags -o "$work/$example"
 done
 step cmake -S tests/system/install/consumer -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" \
-  -DEXPECTED_PREFIX="$root/usr" -DEXPECTED_VERSION="$version" -DHOST_SOURCE="$examples/host.c"
+  -DEXPECTED_PREFIX="$root/usr" -DEXPECTED_VERSION="$version" -DHOST_SOURCE="$examples/host.c" \
+  -DHOST_CXX_SOURCE="$examples/host.cpp"
 step cmake --build "$work/cmake-host"
 on_sim() { LD_LIBRARY_PATH="$root/$lib/korvotlx8/sim" "$@"; }
-for host in host cmake-host/host; do
+for host in host cmake-host/host cmake-host/host_cpp; do
   output=$(KORVO_HID_SIM_READERS=PACKAGED-1 on_sim "$work/$host") || fail "$host failed: $output"
   [ "$output" = "PACKAGED-1: 5 byte frame" ] || fail "$host printed: $output"
 done
@@ -112,4 +125,19 @@ output=$(KORVO_HID_SIM_READERS="DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=10"
   fail "listen_for_cards failed: $output"
 [ "$output" = "card frame 1: 02 43 41 52 44 03 0A
 card frame 2: 02 43 41 52 44 03 0A" ] || fail "listen_for_cards printed: $output"
-echo "packages: installed into $root; tlx8, tlx8-virtual and the examples ran"
+
+# The Python module from the root, on the simulated readers beside the
+# library there, with Debian's python3 that the package is for.
+modules=$root/usr/lib/python3/dist-packages
+output=$(PYTHONPATH="$modules" PYTHONDONTWRITEBYTECODE=1 KORVOTLX8_LIBRARY="$root/$lib/libKorvoTLX8.so.1" \
+  KORVOTLX8_SIMULATED=1 KORVO_HID_SIM_READERS="PACKAGED-1;PACKAGED-2" /usr/bin/python3 -c '
+import korvotlx8
+print(korvotlx8.__file__)
+print(" ".join(r.serial_number for r in korvotlx8.list_readers()))
+with korvotlx8.Reader.open_serial("PACKAGED-2") as reader:
+    reader.write(bytes([2, 0x41, 3, 0]))
+    print(reader.read().hex(" "))' 2>&1) || fail "the Python module failed: $output"
+[ "$output" = "$modules/korvotlx8/__init__.py
+PACKAGED-1 PACKAGED-2
+02 41 03 00" ] || fail "the Python module printed: $output"
+echo "packages: installed into $root; tlx8, tlx8-virtual, the examples and the Python module ran"

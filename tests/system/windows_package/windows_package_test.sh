@@ -31,9 +31,22 @@ $name/README.md
 $name/docs/
 $(cd "$source_dir" && ls docs/*.md | sed "s|^|$name/|")
 $name/examples/
-$(cd "$source_dir" && ls examples/*.c examples/README.md | sed "s|^|$name/|")
+$(cd "$source_dir" && ls examples/*.c examples/*.cpp examples/README.md | sed "s|^|$name/|")
 $name/include/
 $name/include/tlx8.h
+$name/include/tlx8.hpp
+$name/include/tlx8_result_text.h
+$name/csharp/
+$name/csharp/KorvoTLX8.cs
+$name/csharp/README.md
+$name/python/
+$name/python/korvotlx8/
+$name/python/korvotlx8/__init__.py
+$name/python/korvotlx8/_errors.py
+$name/python/korvotlx8/_library.py
+$name/python/korvotlx8/_loader.py
+$name/python/korvotlx8/_reader.py
+$name/python/korvotlx8/py.typed
 $name/lib/
 $name/lib/KorvoTLX8.def
 $name/lib/KorvoTLX8.lib

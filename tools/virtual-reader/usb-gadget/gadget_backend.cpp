@@ -18,9 +18,11 @@ namespace {
 
 // Input reports wait for the host to poll the interrupt endpoint, which
 // takes one report a poll, once a millisecond at most: a card that sends a
-// frame every millisecond outruns it now and then. Up to this many wait, as
-// in a reader's own buffer; beyond that the oldest are lost.
-constexpr size_t kWaitingReports = 4096;
+// frame every millisecond outruns it whenever a poll is missed, and an
+// emulated machine under load misses many (the rig has seen 630 polls a
+// second). Up to this many wait, as in a reader's own buffer (a megabyte,
+// 16 s of such a card); beyond that the oldest are lost.
+constexpr size_t kWaitingReports = 16384;
 // A host that takes no report for this long has no node open (usbhid polls
 // only while one is): what waits is lost, as with a real reader. Long
 // enough that a stall of the whole machine (an emulated one on a busy host)

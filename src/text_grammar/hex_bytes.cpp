@@ -1,16 +1,10 @@
 #include "text_grammar/hex_bytes.h"
 
+#include "text_grammar/numbers.h"
 #include "text_grammar/printable_text.h"
 
 namespace text_grammar {
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Calls `each` with every run of characters between spaces; stops at the
 // first run for which it returns false.

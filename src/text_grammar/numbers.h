@@ -13,6 +13,9 @@ namespace text_grammar {
 // The longest time a text may name, in milliseconds: a day.
 constexpr uint32_t kMaxMilliseconds = 24u * 60 * 60 * 1000;
 
+// The value of one hex digit, either case; -1 for any other character.
+int HexValue(char c);
+
 // A 16-bit USB id (product or vendor), as lsusb and udev write it: 1 to 4
 // hex digits, either case, after an optional 0x or 0X ("0008", "0x23e7",
 // "8"). Nothing else: no sign, no white space, no fifth digit.

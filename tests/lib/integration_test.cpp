@@ -1,13 +1,13 @@
 // Loads the built library by path, as a host application does, and talks to
 // the simulated readers through its twelve exports.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "tlx8.h"
 #include "bind_exports.h"
+#include "platform/shared_module.h"
+#include "tlx8.h"
 
 namespace {
 
@@ -17,27 +17,26 @@ protected:
         setenv("KORVO_HID_SIM_READERS", "TLX8-A1,Front desk reader;TLX8-B2,Back office reader,0x0009", 1);
         // The simulated HID layer is loaded first, so the library's need for
         // libKorvoUsbHid.so.1 is met by it, whatever else the system has.
-        hid_ = dlopen(SIM_HID_LIBRARY_PATH, RTLD_NOW | RTLD_GLOBAL);
-        library_ = dlopen(TLX8_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-    }
-    static void TearDownTestSuite() {
-        if (library_ != nullptr) dlclose(library_);
-        if (hid_ != nullptr) dlclose(hid_);
+        hid_ = korvo_platform::LoadModule(SIM_HID_LIBRARY_PATH, error_, korvo_platform::ModuleScope::ForLaterModules);
+        if (hid_ != nullptr) library_ = korvo_platform::LoadModule(TLX8_LIBRARY_PATH, error_);
     }
 
     void SetUp() override {
-        ASSERT_NE(hid_, nullptr) << dlerror();
-        ASSERT_NE(library_, nullptr) << dlerror();
-        ASSERT_TRUE(ResolveTlx8Exports([](const char* name) { return dlsym(library_, name); }, api_));
+        ASSERT_NE(hid_, nullptr) << error_;
+        ASSERT_NE(library_, nullptr) << error_;
+        ASSERT_TRUE(ResolveTlx8Exports(
+            [](const char* name) { return korvo_platform::ModuleFunction(library_, name); }, api_));
     }
 
-    static void* hid_;
-    static void* library_;
+    static korvo_platform::ModuleHandle hid_;
+    static korvo_platform::ModuleHandle library_;
+    static std::string error_;
     Tlx8Exports api_{};
 };
 
-void* HostProgram::hid_ = nullptr;
-void* HostProgram::library_ = nullptr;
+korvo_platform::ModuleHandle HostProgram::hid_ = nullptr;
+korvo_platform::ModuleHandle HostProgram::library_ = nullptr;
+std::string HostProgram::error_;
 
 TEST_F(HostProgram, EnumeratesTheReaders) {
     int32_t count = 0;

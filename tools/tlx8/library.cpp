@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/shared_module.h"
 #include "system.h"
 
 namespace tlx8_tool {
@@ -71,26 +72,27 @@ bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& er
     const std::filesystem::path hidLayer = HidLayerToLoad(simulated, traced, paths);
     // Loaded first, it meets the library's need of the HID layer's name.
     if (!hidLayer.empty()) {
-        const Module hidModule = LoadModule(hidLayer, true, reason);
+        const korvo_platform::ModuleHandle hidModule =
+            korvo_platform::LoadModule(hidLayer, reason, korvo_platform::ModuleScope::ForLaterModules);
         if (hidModule == nullptr) {
             error = LoadError(hidLayer, reason);
             return false;
         }
         // Any other library would leave the library to load the real HID layer beside it.
-        if (!ServesAs(hidModule, TLX8_HID_LAYER_NAME)) {
+        if (!korvo_platform::ModuleServesAs(hidModule, TLX8_HID_LAYER_NAME)) {
             error = "cannot use " + hidLayer.u8string() + " as the HID layer: it is not " TLX8_HID_LAYER_NAME;
             return false;
         }
     }
     // Both stay loaded until the tool exits.
-    const Module module = LoadModule(paths.library, false, reason);
+    const korvo_platform::ModuleHandle module = korvo_platform::LoadModule(paths.library, reason);
     if (module == nullptr) {
         error = LoadError(paths.library, reason);
         return false;
     }
     Tlx8Library loaded;
     const std::string missing =
-        tlx8_host::BindTlx8Exports([module](const char* name) { return FindFunction(module, name); }, loaded);
+        tlx8_host::BindTlx8Exports([module](const char* name) { return korvo_platform::ModuleFunction(module, name); }, loaded);
     if (!missing.empty()) {
         error = "the library lacks" + missing;
         return false;

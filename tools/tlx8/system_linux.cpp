@@ -1,5 +1,4 @@
-// The tool on Linux: dlopen, /proc/self/exe and the udev rule.
-#include <dlfcn.h>
+// The tool on Linux: /proc/self/exe and the udev rule.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,28 +11,6 @@
 #include "standard_output.h"
 
 namespace tlx8_tool {
-
-Module LoadModule(const std::filesystem::path& path, bool forLaterLibraries, std::string& reason) {
-    // Global, so that a library needing libKorvoUsbHid.so.1 is given this one.
-    void* module = dlopen(path.c_str(), RTLD_NOW | (forLaterLibraries ? RTLD_GLOBAL : RTLD_LOCAL));
-    if (module == nullptr) {
-        const char* error = dlerror();
-        reason = error != nullptr ? error : "unknown reason";
-    }
-    return module;
-}
-
-ModuleFunction FindFunction(Module module, const char* name) {
-    // Through void (*)(), which converts to any function type without a warning.
-    return reinterpret_cast<ModuleFunction>(dlsym(module, name));
-}
-
-bool ServesAs(Module module, const char* name) {
-    // Only a library already loaded under that soname answers; it is not loaded here.
-    void* loaded = dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-    if (loaded != nullptr) dlclose(loaded);
-    return loaded != nullptr && loaded == module;
-}
 
 std::filesystem::path ProgramFolder() {
     std::vector<char> path(4096);

@@ -1,5 +1,5 @@
-// The tool on Windows: LoadLibraryEx, the program's module file name and the
-// wide environment.
+// The tool on Windows: the program's module file name and the wide
+// environment.
 #include <windows.h>
 
 #include <cstdlib>
@@ -9,46 +9,6 @@
 #include "standard_output.h"
 
 namespace tlx8_tool {
-namespace {
-
-// The system's text for an error code, on one line.
-std::string ErrorText(DWORD error) {
-    char text[512] = "";
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == '.' ||
-                                message.back() == ' ')) {
-        message.pop_back();
-    }
-    if (message.empty()) message = "unknown reason";
-    return message + " (error " + std::to_string(error) + ")";
-}
-
-}  // namespace
-
-Module LoadModule(const std::filesystem::path& path, bool /*forLaterLibraries*/, std::string& reason) {
-    std::error_code error;
-    std::filesystem::path file = std::filesystem::absolute(path, error);
-    if (error) file = path;
-    file.make_preferred();
-    // The DLLs that the library imports (its HID layer) are looked for in
-    // its own folder first, as the run path $ORIGIN does on Linux.
-    const HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (module == nullptr) reason = ErrorText(GetLastError());
-    return module;
-}
-
-ModuleFunction FindFunction(Module module, const char* name) {
-    // Through void (*)(), which converts to any function type without a warning.
-    return reinterpret_cast<ModuleFunction>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-
-bool ServesAs(Module module, const char* name) {
-    // A DLL's imports are met by a loaded module of the same base name.
-    return GetModuleHandleA(name) == static_cast<HMODULE>(module);
-}
-
 std::filesystem::path ProgramFolder() {
     std::wstring path(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));

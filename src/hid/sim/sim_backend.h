@@ -6,7 +6,9 @@
 //     readers separated by ';', each
 //     "SERIAL[,PRODUCT[,PID[,card=HEX[,every=MS]]]]" in the words of
 //     docs/reader-description.md; an empty PRODUCT or PID takes the
-//     default. An entry that cannot be read is left out.
+//     default. An entry that cannot be read is left out. A process with
+//     raised privileges (setuid, setgid) does not read
+//     KORVO_HID_SIM_READERS: it has the two default readers.
 //   - The set is read once, when the process first asks: the list is built
 //     once and never walked again.
 //   - Each open value has its own loopback: every report written comes back

@@ -1,10 +1,10 @@
 #include "sim_readers.h"
 
-#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "platform/hid_layer_setting.h"
 #include "text_grammar/numbers.h"
 
 namespace korvo_hid {
@@ -79,7 +79,7 @@ namespace {
 
 const std::vector<SimReader>& ProcessReaders() {
     static const std::vector<SimReader> readers = [] {
-        const char* description = std::getenv("KORVO_HID_SIM_READERS");
+        const char* description = korvo_platform::HidLayerSetting("KORVO_HID_SIM_READERS");
         if (description != nullptr) return ParseSimReaderList(description);
         return ParseSimReaderList(std::string("TLX8-SIM-0001,") + kDefaultProduct + ";TLX8-SIM-0002," +
                                   kDefaultProduct);

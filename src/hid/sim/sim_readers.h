@@ -33,8 +33,9 @@ std::vector<SimReader> ParseSimReaderList(const std::string& description);
 // The same readers as enumeration shows them.
 std::vector<DeviceInfo> ParseSimReaders(const std::string& description);
 
-// The readers of this process: KORVO_HID_SIM_READERS when it is set, the two
-// default readers otherwise. Read once.
+// The readers of this process: KORVO_HID_SIM_READERS when it is set (and
+// the process runs without raised privileges), the two default readers
+// otherwise. Read once.
 const std::vector<DeviceInfo>& SimReaders();
 
 // The card held to the reader of this process at `path`, if any.

@@ -17,9 +17,10 @@ struct HidOperations {
     decltype(&HidUsbRead) read = nullptr;
 };
 
-// The layer the settings name, loaded on the first call. Null when it cannot
-// be loaded, lacks an operation or is this layer itself; the trace then says
-// why, once, and every call fails.
+// The layer the settings name, loaded on the first call. Null when it is no
+// regular file, cannot be loaded, lacks an operation or is a trace layer
+// (this one, a copy, or any other); the trace then says why, once, and every
+// call fails.
 const HidOperations* ForwardTarget();
 
 }  // namespace korvo_hid_trace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/private_file.h"
 #include "trace_format.h"
 #include "trace_settings.h"
 
@@ -27,15 +28,21 @@ std::string Line(std::chrono::system_clock::time_point at, const std::string& te
     return "hid-trace " + TimeOfDay(at) + " t" + std::to_string(ThreadNumber()) + " " + text + "\n";
 }
 
+// Whether the whole line reached the file; errno tells why not.
+bool Put(std::FILE* stream, const std::string& line) {
+    const size_t written = std::fwrite(line.data(), 1, line.size(), stream);
+    return std::fflush(stream) == 0 && written == line.size();
+}
+
 class TraceStream {
 public:
-    TraceStream() {
-        const std::string& file = Settings().file;
-        if (file.empty()) return;
-        std::FILE* opened = std::fopen(file.c_str(), "a");
+    TraceStream() : file_(Settings().file) {
+        if (file_.empty()) return;
+        std::string error;
+        std::FILE* opened = korvo_platform::OpenPrivateAppend(file_, error);
         if (opened == nullptr) {
-            Write(Line(std::chrono::system_clock::now(), "cannot open the trace file " + file + ": " +
-                                                             std::strerror(errno) + "; tracing to standard error"));
+            Put(stderr, Line(std::chrono::system_clock::now(),
+                             "cannot open the trace file " + file_ + ": " + error + "; tracing to standard error"));
             return;
         }
         std::setvbuf(opened, nullptr, _IOFBF, kLineBuffer);
@@ -46,12 +53,20 @@ public:
 
     void Write(const std::string& line) {
         std::lock_guard<std::mutex> lock(mutex_);
-        std::fwrite(line.data(), 1, line.size(), stream_);
-        std::fflush(stream_);
+        if (Put(stream_, line) || stream_ == stderr) return;
+        // A full disk, a device that takes nothing, a pipe that is full: said
+        // once, and the trace goes on where it can be read, this line first.
+        const std::string reason = std::strerror(errno);
+        std::fclose(stream_);
+        stream_ = stderr;
+        Put(stderr, Line(std::chrono::system_clock::now(),
+                         "cannot write the trace file " + file_ + ": " + reason + "; tracing to standard error"));
+        Put(stderr, line);
     }
 
 private:
     std::mutex mutex_;
+    const std::string file_;
     std::FILE* stream_ = stderr;
 };
 

@@ -1,5 +1,6 @@
 // The seven operations of the trace layer: each is forwarded to the HID layer
 // underneath unchanged, and traced as one line once it returns.
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <type_traits>
@@ -62,13 +63,42 @@ const HidOperations* Target() noexcept {
     }
 }
 
-// Runs `call`, which forwards one call, and traces it with the text that
-// `describe` makes of its result and how long it took.
+// Set on a thread while it forwards a call. A call that comes back into this
+// layer on that thread came through a target that leads back here by a way
+// its file does not show (it loads this layer by name, say): forwarding it
+// would never end, so it fails instead.
+thread_local bool tForwarding = false;
+
+class ForwardingOnThisThread {
+public:
+    ForwardingOnThisThread() : cameBack_(tForwarding) { tForwarding = true; }
+    ~ForwardingOnThisThread() { tForwarding = cameBack_; }
+    ForwardingOnThisThread(const ForwardingOnThisThread&) = delete;
+    ForwardingOnThisThread& operator=(const ForwardingOnThisThread&) = delete;
+
+    bool CameBack() const { return cameBack_; }
+
+private:
+    const bool cameBack_;
+};
+
+void TellCameBackOnce(std::chrono::system_clock::time_point at) {
+    static std::atomic<bool> told{false};
+    if (told.exchange(true)) return;
+    TraceLine(at, "a call came back into the trace layer through the HID layer it forwards to, which leads back "
+                  "here; such calls fail (KORVO_HID_TRACE_TARGET names the HID layer to forward to)");
+}
+
+// Runs `call`, which forwards one call to the target it is given (null when
+// there is none to forward to), and traces it with the text that `describe`
+// makes of its result and how long it took.
 template <typename Call, typename Describe>
 auto Traced(Call call, Describe describe) {
     const auto at = std::chrono::system_clock::now();
     const auto started = std::chrono::steady_clock::now();
-    const auto result = call();
+    const ForwardingOnThisThread forwarding;
+    if (forwarding.CameBack()) TellCameBackOnce(at);
+    const auto result = call(forwarding.CameBack() ? nullptr : Target());
     const auto took = std::chrono::steady_clock::now() - started;
     try {
         TraceLine(at, describe(result).Text() + " (" + Milliseconds(took) + ")");
@@ -81,8 +111,7 @@ auto Traced(Call call, Describe describe) {
 HidStatus ForwardText(decltype(HidOperations::serialNumber) HidOperations::*operation, const char* name,
                       int32_t index, uint16_t familyId, uint16_t modelId, char* text, uint32_t capacity) {
     return Traced(
-        [&]() -> HidStatus {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> HidStatus {
             if (target == nullptr) return KORVO_HID_FAILED;
             return (target->*operation)(index, familyId, modelId, text, capacity);
         },
@@ -103,15 +132,13 @@ HidStatus ForwardText(decltype(HidOperations::serialNumber) HidOperations::*oper
 
 using korvo_hid_trace::CallText;
 using korvo_hid_trace::HidOperations;
-using korvo_hid_trace::Target;
 using korvo_hid_trace::Traced;
 
 extern "C" {
 
 int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId) {
     return Traced(
-        [&]() -> int32_t {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> int32_t {
             return target != nullptr ? target->count(familyId, modelId) : 0;
         },
         [&](int32_t count) {
@@ -137,8 +164,7 @@ HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId
 HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
                                           uint16_t modelId, uint32_t index) {
     return Traced(
-        [&]() -> HidStatus {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> HidStatus {
             return target != nullptr ? target->open(device, flags, familyId, modelId, index) : KORVO_HID_FAILED;
         },
         [&](HidStatus status) {
@@ -156,8 +182,7 @@ HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint
 
 HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
     return Traced(
-        [&]() -> HidStatus {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> HidStatus {
             return target != nullptr ? target->close(device) : KORVO_HID_FAILED;
         },
         [&](HidStatus status) {
@@ -168,8 +193,7 @@ HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
 HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
                                      uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
     return Traced(
-        [&]() -> HidStatus {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> HidStatus {
             if (target != nullptr) return target->write(device, report, length, reportId, count, timeoutMs);
             // As every layer does on a failure: nothing went out.
             if (count != nullptr) *count = 0;
@@ -192,8 +216,7 @@ HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uin
 HidStatus KORVO_HID_CALL HidUsbRead(uint32_t device, uint8_t* buffer, uint32_t length, uint32_t reportId,
                                     int32_t* count, uint32_t timeoutMs) {
     return Traced(
-        [&]() -> HidStatus {
-            const HidOperations* target = Target();
+        [&](const HidOperations* target) -> HidStatus {
             if (target != nullptr) return target->read(device, buffer, length, reportId, count, timeoutMs);
             if (count != nullptr) *count = 0;
             return KORVO_HID_FAILED;

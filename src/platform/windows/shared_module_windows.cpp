@@ -23,14 +23,29 @@ std::string LastErrorText() {
 
 }  // namespace
 
-ModuleHandle LoadModule(const std::string& path, std::string& error) {
-    HMODULE module = LoadLibraryA(path.c_str());
+ModuleHandle LoadModule(const std::filesystem::path& path, std::string& error, ModuleScope /*scope*/) {
+    HMODULE module = nullptr;
+    if (path.has_parent_path()) {
+        // The search that starts in the DLL's own folder needs a full path.
+        std::error_code failed;
+        std::filesystem::path file = std::filesystem::absolute(path, failed);
+        if (failed) file = path;
+        file.make_preferred();
+        module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    } else {
+        module = LoadLibraryExW(path.c_str(), nullptr, 0);
+    }
     if (module == nullptr) error = LastErrorText();
     return module;
 }
 
 void (*ModuleFunction(ModuleHandle module, const char* name))() {
     return reinterpret_cast<void (*)()>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+bool ModuleServesAs(ModuleHandle module, const char* name) {
+    // A DLL's imports are met by a loaded module of the same base name.
+    return GetModuleHandleA(name) == static_cast<HMODULE>(module);
 }
 
 std::string ModuleFileOf(const void* address) {

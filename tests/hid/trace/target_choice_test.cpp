@@ -5,6 +5,9 @@
 //   UnloadableTarget  KORVO_HID_TRACE_TARGET names a file that is missing,
 //                     is no HID layer, or leads back to the trace layer;
 //                     TRACE_TEST_REASON is what the one line of why says
+//   ComingBackTarget  KORVO_HID_TRACE_TARGET names a layer that passes its
+//                     calls back to the trace layer, by a way its file does
+//                     not show
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +82,30 @@ TEST(UnloadableTarget, EveryCallFailsAndTheTraceSaysWhyOnce) {
         const char* failure = i % 7 == 0 ? ") -> 0" : ") -> KORVO_HID_FAILED";
         EXPECT_NE(calls[i].find(failure), std::string::npos) << calls[i];
     }
+}
+
+TEST(ComingBackTarget, EveryCallFailsOnceItComesBackAndTheTraceSaysSoOnce) {
+    ASSERT_TRUE(kTraceFileSet);
+    uint32_t device = 0;
+    int32_t count = -1;
+    uint8_t buffer[64] = {0x5A};
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(GetHidUsbDeviceCount(0x23E7, 0), 0);
+        EXPECT_EQ(HidUsbOpenDevice(&device, 0, 0x23E7, 0, 0), KORVO_HID_FAILED);
+        count = -1;
+        EXPECT_EQ(HidUsbRead(1, buffer, sizeof buffer, 0, &count, 10), KORVO_HID_FAILED);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(buffer[0], 0x5A);
+    }
+
+    // Each call twice, as it came back and as the host made it; one line of why.
+    const std::vector<std::string> lines = trace_test::TraceLinesAfter(0);
+    ASSERT_EQ(lines.size(), 1u + 2 * 2 * 3) << lines.size();
+    EXPECT_NE(lines[0].find("a call came back into the trace layer"), std::string::npos) << lines[0];
+    const std::vector<std::string> calls = trace_test::Calls(lines);
+    ASSERT_EQ(calls.size(), 2u * 2 * 3);
+    for (size_t i = 0; i < calls.size(); i += 2) EXPECT_EQ(calls[i], calls[i + 1]);
+    EXPECT_EQ(calls[0], "GetHidUsbDeviceCount(familyId=0x23E7, modelId=0x0000) -> 0");
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ bool UseOwnTraceFile() {
     return true;
 }
 
+std::string TraceFilePath() { return Own().path; }
+
 size_t TraceFileSize() { return Contents().size(); }
 
 std::vector<std::string> TraceLinesAfter(size_t offset) {

@@ -22,6 +22,9 @@ std::string FromThisProgram(const std::string& relative);
 // trace layer. The file is removed when the program ends.
 bool UseOwnTraceFile();
 
+// The path UseOwnTraceFile set.
+std::string TraceFilePath();
+
 // How much of the trace file there is so far.
 size_t TraceFileSize();
 

@@ -15,6 +15,10 @@
 #include "platform/shared_module.h"
 #include "trace_file.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using korvo_hid_trace::HidOperations;
@@ -29,6 +33,10 @@ std::string SimLayer() { return trace_test::FromThisProgram(TRACE_TEST_SIM_LAYER
 
 // Settings are read on the first call: made before any test runs.
 const bool kSettingsMade = [] {
+#ifndef _WIN32
+    // The usual mask, which would let a file created 0644 keep its read bits for others.
+    umask(022);
+#endif
     trace_test::UseOwnTraceFile();
     trace_test::SetVariable("KORVO_HID_SIM_READERS", "TRACE-1,Trace \"quoted\"\tone;TRACE-2,Other,0031");
     trace_test::SetVariable("KORVO_HID_TRACE_TARGET", SimLayer());
@@ -177,6 +185,17 @@ TEST(TraceLayer, ForwardsEveryCallUnchangedAndTracesEachOne) {
     // Nothing but traced calls: every line has the trace's form.
     EXPECT_EQ(Calls(lines).size(), lines.size());
 }
+
+#ifndef _WIN32
+TEST(TraceLayer, CreatesTheTraceFileForItsOwnerOnly) {
+    // The trace holds the frames of the cards read, personal data.
+    ASSERT_TRUE(kSettingsMade);
+    GetHidUsbDeviceCount(kFamily, 0);
+    struct stat status {};
+    ASSERT_EQ(stat(trace_test::TraceFilePath().c_str(), &status), 0) << trace_test::TraceFilePath();
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+#endif
 
 TEST(TraceLayer, TellsHowLongEachCallTook) {
     const size_t start = TraceFileSize();

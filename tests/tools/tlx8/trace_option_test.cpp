@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -210,5 +211,41 @@ TEST(ToolTrace, ATraceFileThatCannotBeOpenedIsToldAndStandardErrorTakesTheTrace)
     EXPECT_NE(lines[0].find("cannot open the trace file " + path), std::string::npos) << lines[0];
     EXPECT_EQ(trace_test::Calls(lines).size(), lines.size() - 1) << Shown(run);
 }
+
+#ifndef _WIN32
+TEST(ToolTrace, ATraceFileThatIsAPipeWithNoReaderNeverHoldsUpACall) {
+    char pattern[] = "/tlx8-trace-fifo-XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + pattern;
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string fifo = folder + "/trace";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ToolRun run = RunTool({"--sim", "--trace", "info", "TLX8-SIM-0001"}, {{"KORVO_HID_TRACE_FILE", fifo}});
+    std::remove(fifo.c_str());
+    rmdir(folder.c_str());
+    EXPECT_EQ(run.exitCode, 0) << Shown(run);
+    const std::vector<std::string> lines = TraceLines(run.err);
+    ASSERT_GE(lines.size(), 2u) << Shown(run);
+    EXPECT_NE(lines[0].find("cannot open the trace file " + fifo + ": "), std::string::npos) << lines[0];
+    EXPECT_EQ(trace_test::Calls(lines).size(), lines.size() - 1) << Shown(run);
+}
+
+TEST(ToolTrace, ATraceFileThatCannotBeWrittenIsToldOnceAndStandardErrorTakesTheTrace) {
+    const ToolRun plain = RunTool({"--sim", "info", "TLX8-SIM-0001"});
+    const ToolRun run = RunTool({"--sim", "--trace", "info", "TLX8-SIM-0001"}, {{"KORVO_HID_TRACE_FILE", "/dev/full"}});
+    EXPECT_EQ(run.exitCode, 0) << Shown(run);
+    EXPECT_EQ(run.out, plain.out);
+    const std::vector<std::string> lines = TraceLines(run.err);
+    ASSERT_GE(lines.size(), 2u) << Shown(run);
+    EXPECT_NE(lines[0].find("cannot write the trace file /dev/full: No space left on device; tracing to standard error"),
+              std::string::npos)
+        << lines[0];
+    // Every call, the one whose line could not be written first among them.
+    const std::vector<std::string> calls = trace_test::Calls(lines);
+    EXPECT_EQ(calls.size(), lines.size() - 1) << Shown(run);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].rfind("GetHidUsbDeviceSerialNumber(index=0,", 0), 0u) << calls[0];
+}
+#endif
 
 }  // namespace

@@ -28,11 +28,11 @@ Written Write(uint32_t device, const Bytes& bytes) {
     return outcome;
 }
 
-Received Read(uint32_t device, uint32_t ioLast) {
+Received Read(uint32_t device, uint32_t timeoutMs) {
     Received outcome;
     uint8_t frame[TLX8_REPORT_SIZE] = {};
     const Clock::time_point start = Clock::now();
-    outcome.code = Tlx8().Read(device, frame, sizeof frame, &outcome.received, ioLast);
+    outcome.code = Tlx8().Read(device, frame, sizeof frame, &outcome.received, timeoutMs);
     outcome.end = Clock::now();
     outcome.ms = MsBetween(start, outcome.end);
     if (outcome.code == TLX8_OK && outcome.received >= 0 && outcome.received <= TLX8_REPORT_SIZE) {
@@ -41,8 +41,8 @@ Received Read(uint32_t device, uint32_t ioLast) {
     return outcome;
 }
 
-std::future<Received> ReadOnAnotherThread(uint32_t device, uint32_t ioLast) {
-    return std::async(std::launch::async, [device, ioLast] { return Read(device, ioLast); });
+std::future<Received> ReadOnAnotherThread(uint32_t device, uint32_t timeoutMs) {
+    return std::async(std::launch::async, [device, timeoutMs] { return Read(device, timeoutMs); });
 }
 
 void LetTheReadStart() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }

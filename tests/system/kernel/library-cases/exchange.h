@@ -37,9 +37,9 @@ struct Received {
     Clock::time_point end;
     long long ms = 0;
 };
-Received Read(uint32_t device, uint32_t ioLast);
+Received Read(uint32_t device, uint32_t timeoutMs);
 // The same read on a thread of its own.
-std::future<Received> ReadOnAnotherThread(uint32_t device, uint32_t ioLast);
+std::future<Received> ReadOnAnotherThread(uint32_t device, uint32_t timeoutMs);
 
 // Gives a reader thread time to be waiting inside the HID layer.
 void LetTheReadStart();

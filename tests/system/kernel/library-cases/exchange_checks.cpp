@@ -22,12 +22,12 @@ void ExpectFiveByteEcho(uint32_t device) {
 
 void ExpectTimeoutOfSilentReader(uint32_t device) {
     EXPECT_EQ(Write(device, kFiveByteFrame).code, TLX8_OK);
-    constexpr uint32_t kIoLast = 300;
-    const Received nothing = Read(device, kIoLast);
+    constexpr uint32_t kTimeoutMs = 300;
+    const Received nothing = Read(device, kTimeoutMs);
     EXPECT_EQ(nothing.code, TLX8_ERR_TIMEOUT);
-    EXPECT_GE(nothing.ms, kIoLast - 10) << "not before its time";
-    EXPECT_LT(nothing.ms, kIoLast + 700) << "nor much after it";
-    Detail("ioLast " + std::to_string(kIoLast) + " ms, returned after " + std::to_string(nothing.ms) + " ms");
+    EXPECT_GE(nothing.ms, kTimeoutMs - 10) << "not before its time";
+    EXPECT_LT(nothing.ms, kTimeoutMs + 700) << "nor much after it";
+    Detail("timeoutMs " + std::to_string(kTimeoutMs) + " ms, returned after " + std::to_string(nothing.ms) + " ms");
 }
 
 void ExpectWritesWhileReadsWait(uint32_t device, int rounds, long long writeLimitMs) {

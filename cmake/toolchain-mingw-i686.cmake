@@ -1,24 +1,4 @@
-# Cross build for 32-bit Windows with Debian's MinGW-w64 (package
-# g++-mingw-w64-i686-posix): KorvoTLX8.dll and KorvoUsbHid.dll, and the tests
-# as Windows programs that run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
+# 32-bit Windows (MinGW-w64, g++-mingw-w64-i686-posix); tests under 32-bit Wine.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(TLX8_MINGW_TRIPLET i686-w64-mingw32)
-# The posix thread model: GCC 12's win32 model has no std::mutex or
-# std::condition_variable, which the simulated HID layer needs.
-set(CMAKE_C_COMPILER ${TLX8_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TLX8_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${TLX8_MINGW_TRIPLET}-windres)
-
-# Libraries and headers come from the MinGW-w64 tree only; programs run on the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${TLX8_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# libgcc, libstdc++ and libwinpthread are linked into every module, so that
-# the DLLs need no MinGW runtime DLL beside them: only system DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw_toolchain.cmake)

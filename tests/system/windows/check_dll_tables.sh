@@ -33,9 +33,12 @@ imports=$(printf '%s\n' "$tables" | awk '
   /^\tDLL Name: / { dll = $3; next }
   /^$/ { dll = "" }
   dll != "" && /^\t[0-9a-f]+\t/ { print dll, $NF }')
+# Windows matches DLL names whatever their case; the import libraries of the
+# two MinGW-w64 targets spell some differently (hid.dll, HID.DLL).
+lower() { printf '%s' "$*" | tr '[:upper:]' '[:lower:]'; }
 for from in $(printf '%s\n' "$imports" | awk '{print $1}' | sort -u); do
-  case " $system_dlls $imported_dll " in
-    *" $from "*) ;;
+  case " $(lower "$system_dlls $imported_dll") " in
+    *" $(lower "$from") "*) ;;
     *) fail "imports from $from" ;;
   esac
 done

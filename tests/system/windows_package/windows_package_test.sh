@@ -6,7 +6,8 @@
 # libraries, for MinGW and for Microsoft's linker; the links of its Markdown
 # pages lead to files it holds.
 #
-# usage: windows_package_test.sh SOURCE_DIR BUILD_DIR WORK_DIR WINE_RUN WINE_PREFIX MINGW_CC
+# usage: windows_package_test.sh SOURCE_DIR BUILD_DIR WORK_DIR WINE_RUN WINE_PREFIX MINGW_CC ARCH
+# ARCH is the build's processor, i686 or x86_64.
 set -eu
 source_dir=$1
 build_dir=$2
@@ -14,14 +15,24 @@ work_dir=$3
 wine_run=$4
 wine_prefix=$5
 mingw_cc=$6
+arch=$7
+case "$arch" in
+  i686) bits=32 ;;
+  x86_64) bits=64 ;;
+  *) echo "windows_package_test.sh: no zip for $arch" >&2; exit 2 ;;
+esac
 
 failed=0
 fail() { echo "FAILED: $*"; failed=1; }
 
 rm -rf "$work_dir"
 mkdir -p "$work_dir"
-zip_file=$("$source_dir/scripts/package-windows" --build-dir "$build_dir" --output "$work_dir" | tail -n 1)
+zip_file=$("$source_dir/scripts/package-windows" --arch "$arch" --build-dir "$build_dir" --output "$work_dir" | tail -n 1)
 name=$(basename "$zip_file" .zip)
+case "$name" in
+  KorvoTLX8-*-win$bits) ;;
+  *) fail "the zip of the $arch build is named $name" ;;
+esac
 
 expected="$name/
 $name/KorvoTLX8.dll
@@ -88,7 +99,7 @@ $out"
 
 version=${name#KorvoTLX8-}
 run tlx8.exe version
-[ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "Korvo TLX-8 Lib ver - ${version%-win32}" ] ||
+[ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "Korvo TLX-8 Lib ver - ${version%-win$bits}" ] ||
   fail "tlx8.exe version (exit $code): $out"
 
 # The trace layer from its folder in the zip, forwarding to the simulated one.
@@ -123,7 +134,7 @@ KORVO_HID_SIM_READERS="DOOR-1,Door,,card=02 43 41 52 44 03 0A,every=10" run list
 [ "$code" -eq 0 ] && [ "$(printf '%s' "$out" | tr -d '\r')" = "card frame 1: 02 43 41 52 44 03 0A" ] ||
   fail "the example listen_for_cards.exe (exit $code): $out"
 
-clang --target=i686-pc-windows-msvc -ffreestanding -O1 -Wall -Werror -I"$folder/include" \
+clang --target="$arch-pc-windows-msvc" -ffreestanding -O1 -Wall -Werror -I"$folder/include" \
   -c "$source_dir/tests/system/windows_package/msvc_host.c" -o "$work_dir/msvc_host.obj"
 lld-link /nologo /entry:start /subsystem:console /nodefaultlib /out:"$host/msvc_host.exe" \
   "$work_dir/msvc_host.obj" "$folder/lib/KorvoTLX8.lib"

@@ -59,7 +59,8 @@ private:
 // `err`; false when it cannot be started.
 bool Start(const std::vector<std::string>& arguments, const Environment& environment, Output output,
            const Capture& out, const Capture& err, pid_t& pid) {
-    std::vector<std::string> argv = {TLX8_TOOL_PATH};
+    // The launcher, when there is one, is the emulator's command line before the tool's path.
+    std::vector<std::string> argv = {TLX8_TOOL_LAUNCHER TLX8_TOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> inherited;
     for (char** entry = environ; *entry != nullptr; ++entry) inherited.emplace_back(*entry);

@@ -1,16 +1,21 @@
 #!/bin/sh
 # tlx8-virtual's refusals of its command line and of a missing uhid: each one
 # line on standard error, with the exit code it documents.
-#   command_line_test.sh TLX8_VIRTUAL
+#   command_line_test.sh TLX8_VIRTUAL [EMULATOR...]
+# A cross build names its emulator and the emulator's options after the
+# program (words without spaces), to run it through them.
 set -u
 program=$1
+shift
+launcher="$*"
 failures=0
 
 # expect EXIT PATTERN ARGUMENTS...
 expect() {
   expected=$1 pattern=$2
   shift 2
-  err=$("$program" "$@" 2>&1 >/dev/null)
+  # shellcheck disable=SC2086
+  err=$($launcher "$program" "$@" 2>&1 >/dev/null)
   status=$?
   lines=$(printf '%s\n' "$err" | wc -l)
   if [ "$status" -ne "$expected" ] || [ "$lines" -ne 1 ] || ! printf '%s' "$err" | grep -Eq -- "$pattern"; then
@@ -39,11 +44,13 @@ expect 1 '^tlx8-virtual: /dev/null is not uhid ' --uhid /dev/null VR-1
 esc=$(printf '\033')
 expect 2 '^tlx8-virtual: .*--bo\\x1b\[2Jgus' "--bo${esc}[2Jgus"
 expect 1 '^tlx8-virtual: /nonexistent/u\\x1b\[31mhid is missing' --uhid "/nonexistent/u${esc}[31mhid" VR-1
-if "$program" "--bo${esc}[2Jgus" 2>&1 | grep -q "$esc"; then
+# shellcheck disable=SC2086
+if $launcher "$program" "--bo${esc}[2Jgus" 2>&1 | grep -q "$esc"; then
   echo "FAILED: a raw ESC reached the error line"
   failures=$((failures + 1))
 fi
-"$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
+# shellcheck disable=SC2086
+$launcher "$program" --help | grep -q 'unplug SERIAL' || { echo "FAILED: --help names the commands"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$failures"

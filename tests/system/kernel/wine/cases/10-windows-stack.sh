@@ -24,7 +24,7 @@ rm -rf "$host"/tmp/.wine-*
 owner=$(stat -c %u:%g "$host$wine_prefix")
 wine_run() {
   chroot "$host" /usr/bin/setpriv --reuid="${owner%:*}" --regid="${owner#*:}" --clear-groups \
-    /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp WINEPREFIX="$wine_prefix" WINEARCH=win32 WINEDEBUG=-all \
+    /usr/bin/env -i PATH=/usr/bin:/bin HOME=/tmp WINEPREFIX="$wine_prefix" WINEARCH="$wine_arch" WINEDEBUG=-all \
     WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d' "$@"
 }
 
@@ -36,20 +36,20 @@ chmod a+rw /dev/hidraw*
 # among them, each a process of its own) is a line of its own, so that the
 # lines after it show the programs' own time.
 wine_run wineserver --persistent
-check "Wine starts (wineboot)" 0 -- wine_run wine wineboot
+check "Wine starts (wineboot)" 0 -- wine_run "$wine" wineboot
 
 check "tlx8.exe list" 0 '^INDEX +SERIAL NUMBER +PRODUCT +PORT +TYPE' \
   '^0 +VR-W1 +Korvo TLX-8 Wine One +USB-HID +3 ' '^1 +VR-W2 +Korvo TLX-8 Wine Two +USB-HID +3 ' \
-  -- wine_run wine "$windows_bin/tlx8.exe" list
+  -- wine_run "$wine" "$windows_bin/tlx8.exe" list
 check "tlx8.exe send (loopback)" 0 '^Sent 5 bytes to reader 0: 02 48 49 03 00' '^Reply, 5 bytes: 02 48 49 03 00' \
-  -- wine_run wine "$windows_bin/tlx8.exe" send --serial VR-W1 02 48 49 03 00
+  -- wine_run "$wine" "$windows_bin/tlx8.exe" send --serial VR-W1 02 48 49 03 00
 # Its time is mostly Wine's start of a program; the read's own timing is
 # checked by WindowsStack.SilentReaderTimesOut below.
 check "tlx8.exe send (silent reader)" 20 'TLX8_ERR_TIMEOUT' \
-  -- wine_run wine "$windows_bin/tlx8.exe" send --serial VR-W2 --timeout 300 01
+  -- wine_run "$wine" "$windows_bin/tlx8.exe" send --serial VR-W2 --timeout 300 01
 
 # The library's cases print their own lines; Windows line ends are cut.
-wine_run wine "$windows_bin/wine_library_cases.exe" --gtest_brief=1 >"$RIG_RUN/wine-cases.out" 2>&1
+wine_run "$wine" "$windows_bin/wine_library_cases.exe" --gtest_brief=1 >"$RIG_RUN/wine-cases.out" 2>&1
 status=$?
 tr -d '\r' <"$RIG_RUN/wine-cases.out"
 

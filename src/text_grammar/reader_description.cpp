@@ -34,12 +34,13 @@ std::string ApplyField(const Field& field, ReaderDescription& description, bool&
         if (behaviourGiven) return "'" + key + "': give one of loopback, silent, reply= and card=";
         behaviourGiven = true;
     }
-    const bool flag = key == "loopback" || key == "silent";
+    const bool flag = key == "loopback" || key == "silent" || key == "numbered";
     if (flag && field.hasValue) return "'" + key + "' takes no value";
     if (!flag && !field.hasValue) return "'" + key + "' needs a value: " + key + "=...";
 
     if (key == "loopback") description.behaviour = Behaviour::Loopback;
     if (key == "silent") description.behaviour = Behaviour::Silent;
+    if (key == "numbered") description.numbered = true;
     if (key == "reply" || key == "card") {
         std::string error;
         if (!ParseHexBytes(value, tlx8::REPORT_SIZE, description.bytes, error)) return key + "=: " + error;
@@ -67,7 +68,7 @@ std::string ApplyField(const Field& field, ReaderDescription& description, bool&
 bool Allowed(const std::string& key, FieldSet allowed) {
     if (key == "card" || key == "every") return true;
     return allowed == FieldSet::Every && (key == "product" || key == "pid" || key == "vid" || key == "loopback" ||
-                                          key == "silent" || key == "reply");
+                                          key == "silent" || key == "reply" || key == "numbered");
 }
 
 std::string Hex16(uint16_t id) {
@@ -92,7 +93,7 @@ bool ParseReaderFields(const std::vector<std::string>& fields, FieldSet allowed,
         if (!Allowed(field.key, allowed)) {
             error = "unknown '" + PrintableText(field.key, '?') + "' (known: " +
                     (allowed == FieldSet::Every ? "product=, pid=, vid=, loopback, silent, reply=, " : "") +
-                    "card=, every=)";
+                    "card=, every=" + (allowed == FieldSet::Every ? ", numbered)" : ")");
             return false;
         }
         if (!seen.insert(field.key).second) {
@@ -105,6 +106,13 @@ bool ParseReaderFields(const std::vector<std::string>& fields, FieldSet allowed,
     }
     if (intervalGiven && description.behaviour != Behaviour::Card) {
         error = "every= goes with card= only";
+        return false;
+    }
+    // The number takes room in the report.
+    constexpr size_t kMaxNumberedBytes = tlx8::REPORT_SIZE - kFrameNumberDigits;
+    if (description.numbered &&
+        (description.behaviour != Behaviour::Card || description.bytes.size() > kMaxNumberedBytes)) {
+        error = "numbered goes with card= of at most " + std::to_string(kMaxNumberedBytes) + " bytes only";
         return false;
     }
     return true;
@@ -158,7 +166,9 @@ std::string DescribeReader(const ReaderDescription& description) {
         case Behaviour::Loopback: return text + ",loopback";
         case Behaviour::Silent: return text + ",silent";
         case Behaviour::Reply: return text + ",reply=" + bytes();
-        case Behaviour::Card: return text + ",card=" + bytes() + ",every=" + std::to_string(description.intervalMs);
+        case Behaviour::Card:
+            return text + ",card=" + bytes() + ",every=" + std::to_string(description.intervalMs) +
+                   (description.numbered ? ",numbered" : "");
     }
     return text;
 }

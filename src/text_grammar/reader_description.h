@@ -26,6 +26,8 @@ enum class Behaviour {
 constexpr uint16_t kDefaultProductId = 0x0008;
 // The interval of a card whose description gives none.
 constexpr uint32_t kDefaultCardIntervalMs = 1000;
+// The hex digits of a numbered card frame's number.
+constexpr size_t kFrameNumberDigits = 8;
 // Limits that uhid puts on the texts, terminator excluded.
 constexpr size_t kMaxSerialLength = 63;
 constexpr size_t kMaxProductLength = 127;
@@ -38,6 +40,7 @@ struct ReaderDescription {
     Behaviour behaviour = Behaviour::Loopback;
     std::vector<uint8_t> bytes;                    // the reply or the card's frame
     uint32_t intervalMs = kDefaultCardIntervalMs;  // between two card frames, 1 to kMaxMilliseconds
+    bool numbered = false;                         // each card frame carries its number
 };
 
 // Which fields a description may hold: every one (tlx8-virtual), or the

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/error_line.h"
+#include "stop_signal.h"
 
 namespace tlx8_virtual {
 namespace {
@@ -54,11 +55,16 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
                  std::ostream& err) {
     // A terminal's background job reads nothing rather than being stopped.
     std::signal(SIGTTIN, SIG_IGN);
+    const StopSignal stop;
     CommandInput commands(commandFd);
     bool starting = true;
     size_t nextInitial = 0;
     std::vector<int> readable;
     for (;;) {
+        if (stop.Received() != 0) {
+            readers.UnplugAll();
+            stop.EndAsSignalled();
+        }
         std::vector<std::string> errors;
         int timeoutMs = readers.Service(readable, errors);
         for (const std::string& error : errors) tlx8_tool::WriteErrorLine(err, "tlx8-virtual", error);
@@ -92,10 +98,10 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
             }
         }
 
-        std::vector<pollfd> polled;
-        for (const int fd : readers.Descriptors()) polled.push_back({fd, POLLIN, 0});
+        std::vector<pollfd> polled = readers.Descriptors();
         const bool takeCommands = commands.Open() && !starting && !readers.Plugging();
         if (takeCommands) polled.push_back({commands.fd(), POLLIN, 0});
+        if (stop.fd() >= 0) polled.push_back({stop.fd(), POLLIN, 0});
         // A command may have just started plugging a reader: look for its node soon.
         if (readers.Plugging()) timeoutMs = kNodeCheckMs;
         if (::poll(polled.data(), polled.size(), timeoutMs) < 0 && errno != EINTR) {
@@ -105,6 +111,7 @@ int RunEventLoop(ReaderSet& readers, const std::vector<ReaderDescription>& initi
         readable.clear();
         for (const pollfd& entry : polled) {
             if (entry.revents == 0) continue;
+            if (entry.fd == stop.fd()) continue;
             if (takeCommands && entry.fd == commands.fd()) {
                 commands.Read();
             } else {

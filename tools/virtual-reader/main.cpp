@@ -1,6 +1,6 @@
 // tlx8-virtual: virtual Korvo TLX-8 readers made through the kernel's uhid
-// driver, so that hidraw, hidapi, the HID layer, the library and every host
-// program above them see attached readers.
+// driver, or as USB gadgets (--usb), so that hidraw, hidapi, the HID layer,
+// the library and every host program above them see attached readers.
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +14,10 @@
 #include "reader_description.h"
 #include "reader_set.h"
 #include "text_grammar/numbers.h"
+#include "uhid_backend.h"
+#include "uhid_device.h"
+#include "usb-gadget/gadget_backend.h"
+#include "usb-gadget/usb_gadget.h"
 
 namespace {
 
@@ -59,8 +63,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> readerTexts;
     std::string uhidPath = tlx8_virtual::kDefaultUhidPath;
     bool verbose = false;
+    bool usb = false;
+    std::string udc;
     app.add_option("READER", readerTexts, "The readers to plug in at the start");
     app.add_option("--uhid", uhidPath, "The uhid device file")->capture_default_str();
+    app.add_flag("--usb", usb, "Make each reader a USB gadget (configfs) instead of a uhid device");
+    app.add_option("--udc", udc, "With --usb: the USB device controller to bind to (default: the first free one)")
+        ->needs("--usb");
     app.add_flag("--verbose", verbose,
                  "Also a line for each open and close of a reader and for each report it gets or sends");
     try {
@@ -89,11 +98,14 @@ int main(int argc, char** argv) {
         descriptions.push_back(description);
     }
 
+    tlx8_virtual::UhidBackend uhid(uhidPath);
+    tlx8_virtual::GadgetBackend gadget(udc, tlx8_virtual::kDefaultGadgetFolder);
+    tlx8_virtual::ReaderBackend& backend = usb ? static_cast<tlx8_virtual::ReaderBackend&>(gadget) : uhid;
     std::string error;
-    if (!tlx8_virtual::UhidDevice::CanOpen(uhidPath, error)) {
+    if (!backend.Usable(error)) {
         tlx8_tool::WriteErrorLine(std::cerr, "tlx8-virtual", error);
         return kExitFailed;
     }
-    tlx8_virtual::ReaderSet readers(uhidPath, std::cout, verbose);
+    tlx8_virtual::ReaderSet readers(backend, std::cout, verbose);
     return tlx8_virtual::RunEventLoop(readers, descriptions, STDIN_FILENO, std::cout, std::cerr);
 }

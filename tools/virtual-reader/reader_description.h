@@ -9,6 +9,7 @@ namespace tlx8_virtual {
 
 using text_grammar::Behaviour;
 using text_grammar::DescribeReader;
+using text_grammar::kFrameNumberDigits;
 using text_grammar::ParseReaderDescription;
 using text_grammar::ReaderDescription;
 

@@ -6,8 +6,8 @@
 
 namespace tlx8_virtual {
 
-ReaderSet::ReaderSet(std::string uhidPath, std::ostream& out, bool verbose)
-    : uhidPath_(std::move(uhidPath)), out_(out), verbose_(verbose) {}
+ReaderSet::ReaderSet(ReaderBackend& backend, std::ostream& out, bool verbose)
+    : backend_(backend), out_(out), verbose_(verbose) {}
 
 ReaderSet::~ReaderSet() = default;
 
@@ -33,7 +33,7 @@ bool ReaderSet::Add(const ReaderDescription& description, std::string& error) {
         return false;
     }
     auto reader = std::make_unique<VirtualReader>(description);
-    if (!reader->Plug(uhidPath_, error)) return false;
+    if (!reader->Plug(backend_, error)) return false;
     readers_.push_back(std::move(reader));
     return true;
 }
@@ -64,7 +64,7 @@ bool ReaderSet::Execute(const ControlCommand& command, std::string& error) {
             error = "reader " + command.argument + " is plugged in already";
             return false;
         }
-        return reader->Plug(uhidPath_, error);
+        return reader->Plug(backend_, error);
     }
     if (unplugged) {
         error = "reader " + command.argument + " is not plugged in";
@@ -88,10 +88,11 @@ bool ReaderSet::Plugging() const {
                        [](const auto& reader) { return reader->state() == VirtualReader::State::Plugging; });
 }
 
-std::vector<int> ReaderSet::Descriptors() const {
-    std::vector<int> descriptors;
+std::vector<pollfd> ReaderSet::Descriptors() const {
+    std::vector<pollfd> descriptors;
     for (const auto& reader : readers_) {
-        if (reader->fd() >= 0) descriptors.push_back(reader->fd());
+        const short events = static_cast<short>(POLLIN | (reader->WantsToWrite() ? POLLOUT : 0));
+        if (reader->fd() >= 0) descriptors.push_back({reader->fd(), events, 0});
     }
     return descriptors;
 }

@@ -4,6 +4,8 @@
 #ifndef TLX8_VIRTUAL_READER_SET_H
 #define TLX8_VIRTUAL_READER_SET_H
 
+#include <poll.h>
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,7 +22,8 @@ constexpr int kNodeCheckMs = 2;
 class ReaderSet {
 public:
     // `verbose`: also a line for every open, close and report of a reader.
-    ReaderSet(std::string uhidPath, std::ostream& out, bool verbose);
+    // The readers are plugged in through `backend`, which outlives the set.
+    ReaderSet(ReaderBackend& backend, std::ostream& out, bool verbose);
     ~ReaderSet();
     ReaderSet(const ReaderSet&) = delete;
     ReaderSet& operator=(const ReaderSet&) = delete;
@@ -35,8 +38,9 @@ public:
 
     // Some reader waits for its hidraw node.
     bool Plugging() const;
-    // The descriptors to poll, one for each reader with a uhid device.
-    std::vector<int> Descriptors() const;
+    // The descriptors to poll, one for each reader with a device; for
+    // writing too where input reports wait.
+    std::vector<pollfd> Descriptors() const;
     // Answers the kernel's events on readable descriptors, reports nodes
     // that have shown, sends card frames. Errors for readers that never got
     // a node (they are unplugged again) go to `errors`. Returns the longest
@@ -48,7 +52,7 @@ private:
     std::string Known() const;
     void Say(const std::string& line);
 
-    std::string uhidPath_;
+    ReaderBackend& backend_;
     std::ostream& out_;
     bool verbose_;
     std::vector<std::unique_ptr<VirtualReader>> readers_;

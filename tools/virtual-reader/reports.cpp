@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tlx8_virtual {
 
@@ -8,6 +9,19 @@ Report PaddedReport(const uint8_t* bytes, size_t length) {
     Report report{};
     std::copy_n(bytes, std::min(length, report.size()), report.begin());
     return report;
+}
+
+Report CardFrame(const ReaderDescription& description, uint32_t number) {
+    const std::vector<uint8_t>& bytes = description.bytes;
+    if (!description.numbered || bytes.empty()) return PaddedReport(bytes.data(), bytes.size());
+    // Hex digits are never 0x03 nor zero, so the frame still ends where the
+    // card's bytes end.
+    char digits[kFrameNumberDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(number));
+    std::vector<uint8_t> numbered(bytes.begin(), bytes.begin() + 1);
+    numbered.insert(numbered.end(), digits, digits + kFrameNumberDigits);
+    numbered.insert(numbered.end(), bytes.begin() + 1, bytes.end());
+    return PaddedReport(numbered.data(), numbered.size());
 }
 
 std::optional<Report> AnswerTo(const ReaderDescription& description, const uint8_t* output, size_t size) {

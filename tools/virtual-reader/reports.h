@@ -17,6 +17,10 @@ using Report = std::array<uint8_t, tlx8::REPORT_SIZE>;
 // `length` bytes (at most one report's worth is taken), then zeros.
 Report PaddedReport(const uint8_t* bytes, size_t length);
 
+// The card frame number `number` (from 1): the card's bytes, with the number
+// as eight upper-case hex digits after the first byte when they are numbered.
+Report CardFrame(const ReaderDescription& description, uint32_t number);
+
 // What the reader sends back for one output report as the kernel hands it
 // over: with the report-id byte in front, which the reader's reports do not
 // have. Nothing for a silent reader or a card.

@@ -1,7 +1,5 @@
 #include "virtual_reader.h"
 
-#include <linux/uhid.h>
-
 #include <algorithm>
 
 #include "common/bytes_text.h"
@@ -14,6 +12,8 @@ namespace {
 // Under an emulated CPU the kernel takes some tens of milliseconds; this
 // leaves room for a slow machine under load.
 constexpr std::chrono::seconds kPlugTimeLimit{10};
+// How far behind card frames may fall and still be caught up with.
+constexpr std::chrono::milliseconds kLongestCatchUp{100};
 
 // The report in hex without its trailing zeros, for the event lines.
 std::string ShownReport(const uint8_t* bytes, size_t size) {
@@ -24,11 +24,10 @@ std::string ShownReport(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-bool VirtualReader::Plug(const std::string& uhidPath, std::string& error) {
-    device_ = UhidDevice::Create(uhidPath, description_, error);
+bool VirtualReader::Plug(ReaderBackend& backend, std::string& error) {
+    device_ = backend.Plug(description_, error);
     if (!device_) return false;
     state_ = State::Plugging;
-    started_ = false;
     node_.clear();
     plugTime_ = Clock::now();
     return true;
@@ -37,7 +36,6 @@ bool VirtualReader::Plug(const std::string& uhidPath, std::string& error) {
 void VirtualReader::Unplug() {
     device_.reset();
     state_ = State::Unplugged;
-    started_ = false;
     node_.clear();
 }
 
@@ -58,43 +56,39 @@ void VirtualReader::SendInput(const Report& report, const EventLine& event) {
     // Refused only before the driver starts the device or after it stops it,
     // when no host could read the report anyway.
     if (device_->SendInput(report)) {
+        if (description_.behaviour == Behaviour::Card) ++framesSent_;
         event("input " + description_.serialNumber + " " + ShownReport(report.data(), report.size()));
     }
 }
 
 void VirtualReader::HandleEvents(const EventLine& event) {
     if (!device_) return;
-    uhid_event received;
-    while (device_->ReadEvent(received)) {
-        switch (received.type) {
-            case UHID_START: started_ = true; break;
-            case UHID_STOP: started_ = false; break;
-            case UHID_OPEN: event("opened " + description_.serialNumber); break;
-            case UHID_CLOSE: event("closed " + description_.serialNumber); break;
-            case UHID_OUTPUT: {
-                const uhid_output_req& output = received.u.output;
-                const size_t size = std::min<size_t>(output.size, sizeof output.data);
-                // The first byte is the report id, 0 for the reader's unnumbered report.
-                event("output " + description_.serialNumber + " " +
-                      (size > 1 ? ShownReport(output.data + 1, size - 1) : std::string("(zeros)")));
-                const std::optional<Report> answer = AnswerTo(description_, output.data, size);
-                if (answer) SendInput(*answer, event);
-                break;
-            }
-            case UHID_GET_REPORT:
-            case UHID_SET_REPORT: device_->RefuseReport(received); break;
-            default: break;
-        }
-    }
+    DeviceEvents events;
+    events.note = [&](const std::string& what) { event(what + " " + description_.serialNumber); };
+    events.output = [&](const uint8_t* output, size_t size) {
+        // The first byte is the report id, 0 for the reader's unnumbered report.
+        event("output " + description_.serialNumber + " " +
+              (size > 1 ? ShownReport(output + 1, size - 1) : std::string("(zeros)")));
+        const std::optional<Report> answer = AnswerTo(description_, output, size);
+        if (answer) SendInput(*answer, event);
+    };
+    device_->HandleEvents(events);
 }
 
 Clock::time_point VirtualReader::Tick(Clock::time_point now, const EventLine& event) {
     if (state_ != State::Plugged || description_.behaviour != Behaviour::Card) return Clock::time_point::max();
-    if (now >= nextCard_) {
-        if (started_) SendInput(PaddedReport(description_.bytes.data(), description_.bytes.size()), event);
-        // After a stall, the next frame one interval from now rather than a burst.
-        nextCard_ += std::chrono::milliseconds(description_.intervalMs);
-        if (nextCard_ <= now) nextCard_ = now + std::chrono::milliseconds(description_.intervalMs);
+    // Frames fall due one interval apart: those that a late wake-up finds
+    // due go out together, so that a 1 ms card keeps its pace. After a
+    // stall longer than kLongestCatchUp, the next frame comes one interval
+    // from now rather than a burst.
+    const auto interval = std::chrono::milliseconds(description_.intervalMs);
+    while (now >= nextCard_) {
+        if (now - nextCard_ > kLongestCatchUp) {
+            nextCard_ = now + interval;
+            break;
+        }
+        if (device_->Started()) SendInput(CardFrame(description_, framesSent_ + 1), event);
+        nextCard_ += interval;
     }
     return nextCard_;
 }

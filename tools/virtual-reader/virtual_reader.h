@@ -1,5 +1,6 @@
-// One virtual reader: plugged in while it has a uhid device, answering the
-// output reports that the kernel hands it, and sending card frames on time.
+// One virtual reader: plugged in while it has a device (uhid or USB gadget),
+// answering the output reports that the kernel hands it, and sending card
+// frames on time.
 #ifndef TLX8_VIRTUAL_VIRTUAL_READER_H
 #define TLX8_VIRTUAL_VIRTUAL_READER_H
 
@@ -9,7 +10,7 @@
 #include <string>
 
 #include "reader_description.h"
-#include "uhid_device.h"
+#include "reader_device.h"
 
 namespace tlx8_virtual {
 
@@ -22,7 +23,7 @@ class VirtualReader {
 public:
     enum class State {
         Unplugged,
-        Plugging,  // the uhid device exists, its hidraw node not yet
+        Plugging,  // the device exists, its hidraw node not yet
         Plugged,   // its hidraw node exists
     };
 
@@ -32,12 +33,14 @@ public:
     State state() const { return state_; }
     // The hidraw node while plugged in.
     const std::string& node() const { return node_; }
-    // The uhid device's descriptor while plugged in or plugging, -1 otherwise.
+    // The device's descriptor while plugged in or plugging, -1 otherwise.
     int fd() const { return device_ ? device_->fd() : -1; }
+    // Input reports wait for the host to take them.
+    bool WantsToWrite() const { return device_ && device_->WantsToWrite(); }
 
-    // Creates the uhid device; the reader is plugging until its node shows.
-    bool Plug(const std::string& uhidPath, std::string& error);
-    // Destroys the uhid device: the kernel removes the reader at once.
+    // Creates the device; the reader is plugging until its node shows.
+    bool Plug(ReaderBackend& backend, std::string& error);
+    // Destroys the device: the kernel removes the reader at once.
     void Unplug();
 
     // Looks for the hidraw node while plugging; true when it has just been found.
@@ -56,9 +59,9 @@ private:
 
     ReaderDescription description_;
     State state_ = State::Unplugged;
-    std::unique_ptr<UhidDevice> device_;
+    std::unique_ptr<ReaderDevice> device_;
     std::string node_;
-    bool started_ = false;  // the kernel's HID driver has started the device
+    uint32_t framesSent_ = 0;  // card frames since the start, for numbered frames
     Clock::time_point plugTime_;
     Clock::time_point nextCard_;
 };

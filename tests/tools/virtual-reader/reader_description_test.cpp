@@ -49,6 +49,9 @@ TEST(ReaderDescription, LimitsOnBothSides) {
     EXPECT_EQ(Parsed("S,pid=0").productId, 0);
     EXPECT_EQ(Parsed("S,card=01,every=1").intervalMs, 1u);
     EXPECT_EQ(Parsed("S,card=01,every=86400000").intervalMs, 86400000u);
+    // A numbered frame's number takes 8 of the 64 bytes.
+    EXPECT_TRUE(Parsed("S,card=" + std::string(112, 'A') + ",numbered").numbered);
+    EXPECT_FALSE(Parsed("S,card=01").numbered);
 }
 
 struct Refusal {
@@ -91,12 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"IntervalZero", "S,card=01,every=0", "not a number of milliseconds"},
         Refusal{"IntervalTooLong", "S,card=01,every=86400001", "not a number of milliseconds"},
         Refusal{"IntervalNotNumber", "S,card=01,every=soon", "not a number of milliseconds"},
-        Refusal{"IntervalWithoutCard", "S,every=100", "every= goes with card= only"}),
+        Refusal{"IntervalWithoutCard", "S,every=100", "every= goes with card= only"},
+        Refusal{"NumberedWithoutCard", "S,reply=01,numbered", "numbered goes with card= of at most 56 bytes only"},
+        Refusal{"NumberedCardTooLong", "S,card=" + std::string(114, 'A') + ",numbered", "at most 56 bytes"},
+        Refusal{"NumberedWithValue", "S,card=01,numbered=yes", "takes no value"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(ReaderDescription, DescriptionReadsBackAsTheSameReader) {
     for (const char* text : {"VR-1", "VR-2,product=B,pid=0009,vid=1234,silent", "VR-3,reply=02 4F 4B 03 00",
-                             "VR-4,card=02 43 03 00,every=250"}) {
+                             "VR-4,card=02 43 03 00,every=250", "VR-5,card=02 03 00,every=1,numbered"}) {
         const ReaderDescription description = Parsed(text);
         const ReaderDescription again = Parsed(DescribeReader(description));
         EXPECT_EQ(again.serialNumber, description.serialNumber) << text;
@@ -106,6 +112,7 @@ TEST(ReaderDescription, DescriptionReadsBackAsTheSameReader) {
         EXPECT_EQ(again.behaviour, description.behaviour) << text;
         EXPECT_EQ(again.bytes, description.bytes) << text;
         EXPECT_EQ(again.intervalMs, description.intervalMs) << text;
+        EXPECT_EQ(again.numbered, description.numbered) << text;
     }
 }
 

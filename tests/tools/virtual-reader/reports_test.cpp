@@ -64,5 +64,22 @@ TEST(Reports, PaddedReportTakesAtMostOneReport) {
     EXPECT_EQ(PaddedReport(nullptr, 0), Report{});
 }
 
+TEST(Reports, NumberedCardFrameCarriesItsNumberAfterTheFirstByte) {
+    ReaderDescription card = WithBehaviour(Behaviour::Card, {0x02, 0x43, 0x03, 0x00});
+    EXPECT_EQ(CardFrame(card, 7), PaddedReport(card.bytes.data(), card.bytes.size())) << "not numbered";
+
+    card.numbered = true;
+    const std::vector<uint8_t> expected = {0x02, '0', '0', '0', '0', '0', '1', '2', 'A', 0x43, 0x03, 0x00};
+    EXPECT_EQ(CardFrame(card, 0x12A), PaddedReport(expected.data(), expected.size()));
+    const Report last = CardFrame(card, 0xFFFFFFFF);
+    EXPECT_EQ(std::string(last.begin() + 1, last.begin() + 9), "FFFFFFFF");
+
+    // The longest card that may be numbered fills the report to its end.
+    card.bytes.assign(56, 0x41);
+    const Report full = CardFrame(card, 1);
+    EXPECT_EQ(full[8], '1');
+    EXPECT_EQ(full[63], 0x41);
+}
+
 }  // namespace
 }  // namespace tlx8_virtual

@@ -58,12 +58,14 @@ check() {
 }
 CHECKS_FAILED=0
 
-# A tlx8-virtual in the background, steered through a fifo.
+# A tlx8-virtual in the background, steered through a fifo, with the
+# options in TLX8_VIRTUAL_ARGS (--usb in the USB boot).
 # vr_start READER...: starts it and waits until it is ready.
 vr_start() {
   rm -f "$RIG_RUN/vr.in" "$RIG_RUN/vr.out" "$RIG_RUN/vr.err"
   mkfifo "$RIG_RUN/vr.in"
-  tlx8-virtual "$@" <"$RIG_RUN/vr.in" >"$RIG_RUN/vr.out" 2>"$RIG_RUN/vr.err" &
+  # shellcheck disable=SC2086 # the options are split at spaces
+  tlx8-virtual ${TLX8_VIRTUAL_ARGS:-} "$@" <"$RIG_RUN/vr.in" >"$RIG_RUN/vr.out" 2>"$RIG_RUN/vr.err" &
   VR_PID=$!
   exec 3>"$RIG_RUN/vr.in"
   vr_wait_line 0 '^ready$'

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "exchange.h"
 #include "library.h"
@@ -12,14 +13,20 @@ namespace kernel_cases {
 namespace {
 
 const Bytes kFrame = {0x02, 0x41, 0x42, 0x03, 0x5A};
-constexpr int kUnplugRounds = 20;
+// RIG_UNPLUG_ROUNDS may ask for fewer, where a plug takes long (USB).
+int UnplugRounds() {
+    const char* rounds = std::getenv("RIG_UNPLUG_ROUNDS");
+    const int asked = rounds != nullptr ? std::atoi(rounds) : 0;
+    return asked > 0 ? asked : 20;
+}
 
 TEST(Unplug, DuringAReadIsDeviceGoneEveryTime) {
     VirtualReaders readers({"VR-PULLED"});
+    const int rounds = UnplugRounds();
     int gone = 0;
     long long slowest = 0;
     long long fastest = 1000000;
-    for (int round = 0; round < kUnplugRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (round > 0) readers.Plug("VR-PULLED");
         const Opened opened = Open(0);
@@ -41,7 +48,7 @@ TEST(Unplug, DuringAReadIsDeviceGoneEveryTime) {
         EXPECT_EQ(Read(opened.device, 100).code, TLX8_ERR_NO_DEVICE) << "a read after the unplug";
         EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK) << "closing the dead reader";
     }
-    Detail(std::to_string(gone) + "/" + std::to_string(kUnplugRounds) + " device gone; read ended " +
+    Detail(std::to_string(gone) + "/" + std::to_string(rounds) + " device gone; read ended " +
            std::to_string(fastest) + "-" + std::to_string(slowest) + " ms after the unplug began");
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -39,6 +40,11 @@ VirtualReaders::VirtualReaders(const std::vector<std::string>& readers) {
     const char* program = std::getenv("TLX8_VIRTUAL");
     if (program == nullptr || *program == '\0') throw std::runtime_error("TLX8_VIRTUAL names no program");
     std::vector<std::string> arguments = {program};
+    // Its options, such as --usb, split at spaces.
+    if (const char* options = std::getenv("TLX8_VIRTUAL_ARGS")) {
+        std::istringstream words(options);
+        for (std::string word; words >> word;) arguments.push_back(word);
+    }
     arguments.insert(arguments.end(), readers.begin(), readers.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());

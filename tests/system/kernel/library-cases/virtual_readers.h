@@ -13,8 +13,9 @@ namespace kernel_cases {
 
 class VirtualReaders {
 public:
-    // Starts tlx8-virtual (TLX8_VIRTUAL) with `readers`, each as on its
-    // command line, and waits until it is ready. Throws when it fails.
+    // Starts tlx8-virtual (TLX8_VIRTUAL, with the options in
+    // TLX8_VIRTUAL_ARGS) with `readers`, each as on its command line, and
+    // waits until it is ready. Throws when it fails.
     explicit VirtualReaders(const std::vector<std::string>& readers);
     // Quits: every reader is unplugged when this returns.
     ~VirtualReaders();

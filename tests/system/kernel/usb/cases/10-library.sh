@@ -1,0 +1,1 @@
+../../cases/10-library.sh

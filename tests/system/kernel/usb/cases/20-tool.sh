@@ -1,0 +1,1 @@
+../../cases/20-tool.sh

@@ -1,0 +1,1 @@
+../../cases/26-card-stream.sh

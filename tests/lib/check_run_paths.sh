@@ -1,6 +1,7 @@
 #!/bin/sh
 # Checks the run paths (RUNPATH, RPATH) of every program and shared library
-# built under a folder: none has an empty entry, which the loader reads as the
+# of a build tree (its bin/ and lib/, where the build puts them; the tests'
+# own work folders, written while this runs, are left out): none has an empty entry, which the loader reads as the
 # folder the program was started from, so that a library of the same name
 # there would be loaded in place of ours.
 set -eu
@@ -10,7 +11,7 @@ checked=0
 bad=0
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
-find "$tree" -path '*/CMakeFiles' -prune -o -type f \( -perm -u+x -o -name '*.so*' \) -print >"$list"
+find "$tree/bin" "$tree/lib" -path '*/CMakeFiles' -prune -o -type f \( -perm -u+x -o -name '*.so*' \) -print >"$list"
 while IFS= read -r file; do
   [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] || continue
   checked=$((checked + 1))

@@ -91,8 +91,7 @@ const ExportPair kPairs[] = {
      }},
     {"tlx8GetPort", "GetHidUsbDeviceSerialNumber(0..last)", TextByLastSerial<tlx8GetPort, TLX8_PORT_TEXT_SIZE>,
      SerialNumbersUpToLast},
-    {"tlx8GetDeviceType", "GetHidUsbDeviceSerialNumber(0..last)", LookUpLast<tlx8GetDeviceType>,
-     SerialNumbersUpToLast},
+    {"tlx8GetDeviceType", "GetHidUsbDeviceSerialNumber(0..last)", LookUpLast<tlx8GetDeviceType>, SerialNumbersUpToLast},
     {"tlx8Open+tlx8Close", "HidUsbOpenDevice(last), HidUsbCloseDevice",
      [](const Subject& s) {
          uint32_t device = 0;
@@ -104,8 +103,7 @@ const ExportPair kPairs[] = {
              HidUsbCloseDevice(device);
          }
      }},
-    {"tlx8 list", "its HID calls",
-     [](const Subject&) { benchmark::DoNotOptimize(ListThroughExports(0)); },
+    {"tlx8 list", "its HID calls", [](const Subject&) { benchmark::DoNotOptimize(ListThroughExports(0)); },
      [](const Subject&) { benchmark::DoNotOptimize(ListThroughHidCalls(0)); }},
 };
 
@@ -125,7 +123,8 @@ bool Prepare(benchmark::State& state, const HidLayer& layer, Subject& subject) {
 void RunPair(benchmark::State& state, const HidLayer& layer, const ExportPair& pair) {
     Subject subject;
     if (!Prepare(state, layer, subject)) return;
-    RunPaired(state, layer, [&] { pair.viaExport(subject); }, [&] { pair.viaHid(subject); });
+    RunPaired(
+        state, layer, [&] { pair.viaExport(subject); }, [&] { pair.viaHid(subject); });
     state.SetLabel(pair.hidCalls);
 }
 
@@ -134,8 +133,8 @@ void RunPair(benchmark::State& state, const HidLayer& layer, const ExportPair& p
 void RunPairAfterHotPlug(benchmark::State& state, const HidLayer& layer, const ExportPair& pair) {
     Subject subject;
     if (!Prepare(state, layer, subject)) return;
-    RunPaired(state, layer, [&] { pair.viaExport(subject); }, [&] { pair.viaHid(subject); },
-              PairedOptions{layer.hotPlug});
+    RunPaired(
+        state, layer, [&] { pair.viaExport(subject); }, [&] { pair.viaHid(subject); }, PairedOptions{layer.hotPlug});
     state.SetLabel(pair.hidCalls);
 }
 
@@ -158,7 +157,8 @@ void RegisterExportPairs(const HidLayer& layer) {
     }
     if (!layer.hotPlug) return;
     for (const ExportPair& pair : kPairs) {
-        const bool afterHotPlug = std::strcmp(pair.name, "tlx8GetIndex") == 0 || std::strcmp(pair.name, "tlx8 list") == 0;
+        const bool afterHotPlug =
+            std::strcmp(pair.name, "tlx8GetIndex") == 0 || std::strcmp(pair.name, "tlx8 list") == 0;
         if (!afterHotPlug) continue;
         for (const int readers : layer.readerCounts) {
             Register(std::string(pair.name) + " after hot-plug", readers,

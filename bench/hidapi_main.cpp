@@ -98,9 +98,9 @@ std::vector<Target> HidapiTargets(const tlx8_bench::RunRecorder& runs) {
     };
     std::optional<double> libraryAllocations;
     std::optional<double> queryAllocations;
-    for (const char* name : {"tlx8GetDeviceCount", "tlx8GetSerialNumber", "tlx8GetDescriptionByIndex", "tlx8GetIndex",
-                             "tlx8GetDescriptionBySerialNumber", "tlx8GetPort", "tlx8GetDeviceType",
-                             "tlx8Open+tlx8Close", "tlx8 list"}) {
+    for (const char* name :
+         {"tlx8GetDeviceCount", "tlx8GetSerialNumber", "tlx8GetDescriptionByIndex", "tlx8GetIndex",
+          "tlx8GetDescriptionBySerialNumber", "tlx8GetPort", "tlx8GetDeviceType", "tlx8Open+tlx8Close", "tlx8 list"}) {
         if (const std::optional<double> library = counter(name, "lib_allocs")) {
             libraryAllocations = std::max(libraryAllocations.value_or(0), *library);
         }
@@ -118,8 +118,8 @@ std::vector<Target> HidapiTargets(const tlx8_bench::RunRecorder& runs) {
     return {
         {"tlx8GetIndex of the last of " + many + ": bus walks per call", counter("tlx8GetIndex", "walks"),
          Bound::AtMost, 1, "walks"},
-        {"the same right after a hot-plug event (a 65th reader in or out): bus walks per call", counter("tlx8GetIndex after hot-plug", "walks"),
-         Bound::AtMost, 2, "walks"},
+        {"the same right after a hot-plug event (a 65th reader in or out): bus walks per call",
+         counter("tlx8GetIndex after hot-plug", "walks"), Bound::AtMost, 2, "walks"},
         {"tlx8 list of " + many + ": bus walks", counter("tlx8 list", "walks"), Bound::AtMost, 2, "walks"},
         {"tlx8 list of " + many + " right after a hot-plug event (a 65th in or out): bus walks",
          counter("tlx8 list after hot-plug", "walks"), Bound::AtMost, 2, "walks"},

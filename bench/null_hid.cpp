@@ -13,7 +13,8 @@ constexpr char kProduct[] = "Null reader";
 struct SerialNumbers {
     char texts[kMaxReaders][kSerialSize];
     SerialNumbers() {
-        for (int32_t i = 0; i < kMaxReaders; ++i) std::snprintf(texts[i], kSerialSize, "NULL-%04d", static_cast<int>(i));
+        for (int32_t i = 0; i < kMaxReaders; ++i)
+            std::snprintf(texts[i], kSerialSize, "NULL-%04d", static_cast<int>(i));
     }
 };
 
@@ -48,8 +49,7 @@ extern "C" {
 
 int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t, uint16_t) { return Current().readers; }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t, uint16_t, char* text,
-                                                     uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t, uint16_t, char* text, uint32_t capacity) {
     if (Current().failure != KORVO_HID_OK) return Current().failure;
     if (!null_hid::Listed(index)) return KORVO_HID_NO_DEVICE;
     return null_hid::CopyText(null_hid::Serials().texts[index], text, capacity);

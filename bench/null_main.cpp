@@ -122,18 +122,34 @@ std::vector<Path> EveryPath() {
     };
 
     std::vector<Path> paths = {
-        {"tlx8LibVer", [] { char t[TLX8_TEXT_LIMIT]; tlx8LibVer(t, sizeof t); }},
-        {"tlx8LibVer, text cut short", [] { char t[8]; tlx8LibVer(t, sizeof t); }},
-        {"tlx8GetDeviceCount", [] { int32_t c = 0; tlx8GetDeviceCount(&c, 0); }},
-        {"tlx8GetDeviceCount, none", [] { int32_t c = 0; tlx8GetDeviceCount(&c, 0); }, 0},
+        {"tlx8LibVer",
+         [] {
+             char t[TLX8_TEXT_LIMIT];
+             tlx8LibVer(t, sizeof t);
+         }},
+        {"tlx8LibVer, text cut short",
+         [] {
+             char t[8];
+             tlx8LibVer(t, sizeof t);
+         }},
+        {"tlx8GetDeviceCount",
+         [] {
+             int32_t c = 0;
+             tlx8GetDeviceCount(&c, 0);
+         }},
+        {"tlx8GetDeviceCount, none",
+         [] {
+             int32_t c = 0;
+             tlx8GetDeviceCount(&c, 0);
+         },
+         0},
         {"tlx8GetDeviceCount, null count", [] { tlx8GetDeviceCount(nullptr, 0); }},
         {"tlx8GetSerialNumber", text(tlx8GetSerialNumber, 3, nullptr)},
         {"tlx8GetSerialNumber, past the last", text(tlx8GetSerialNumber, 4, nullptr)},
         {"tlx8GetSerialNumber, unterminated text", text(tlx8GetSerialNumber, 0, unterminated)},
         {"tlx8GetSerialNumber, HID failure", text(tlx8GetSerialNumber, 0, nullptr), 4, KORVO_HID_FAILED},
         {"tlx8GetDescriptionByIndex", text(tlx8GetDescriptionByIndex, 3, nullptr)},
-        {"tlx8GetDescriptionByIndex, HID failure", text(tlx8GetDescriptionByIndex, 0, nullptr), 4,
-         KORVO_HID_TIMEOUT},
+        {"tlx8GetDescriptionByIndex, HID failure", text(tlx8GetDescriptionByIndex, 0, nullptr), 4, KORVO_HID_TIMEOUT},
         {"tlx8GetIndex", serial("NULL-0003", tlx8GetIndex)},
         {"tlx8GetIndex, not found", serial("ZZ", tlx8GetIndex)},
         {"tlx8GetIndex, HID failure", serial("NULL-0003", tlx8GetIndex), 4, KORVO_HID_INVALID_ARGUMENT},
@@ -148,8 +164,17 @@ std::vector<Path> EveryPath() {
         {"tlx8GetPort, null serial number", port(nullptr)},
         {"tlx8GetDeviceType", serial("NULL-0001", tlx8GetDeviceType)},
         {"tlx8GetDeviceType, not found", serial("ZZ", tlx8GetDeviceType)},
-        {"tlx8Open", [] { uint32_t d = 0; tlx8Open(&d, 0); }},
-        {"tlx8Open, HID failure", [] { uint32_t d = 0; tlx8Open(&d, 0); }, 4, KORVO_HID_TOO_MANY_OPEN},
+        {"tlx8Open",
+         [] {
+             uint32_t d = 0;
+             tlx8Open(&d, 0);
+         }},
+        {"tlx8Open, HID failure",
+         [] {
+             uint32_t d = 0;
+             tlx8Open(&d, 0);
+         },
+         4, KORVO_HID_TOO_MANY_OPEN},
         {"tlx8Close", [] { tlx8Close(1); }},
         {"tlx8Close, HID failure", [] { tlx8Close(1); }, 4, KORVO_HID_NOT_OPEN},
         {"tlx8Write", write(5, true)},

@@ -46,7 +46,8 @@ PerCall CountPerCall(const HidLayer& layer, Prepare prepare, Call call) {
 
 template <typename Call>
 PerCall CountPerCall(const HidLayer& layer, Call call) {
-    return CountPerCall(layer, [] {}, call);
+    return CountPerCall(
+        layer, [] {}, call);
 }
 
 }  // namespace tlx8_bench

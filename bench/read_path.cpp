@@ -218,10 +218,9 @@ using Body = void (*)(benchmark::State&, const HidLayer&, const Calls&);
 void Register(const char* name, const HidLayer& layer, Body body) {
     for (const Calls* calls : {&kExportCalls, &kHidCalls}) {
         const HidLayer* l = &layer;
-        auto* benchmark = benchmark::RegisterBenchmark((std::string(name) + "/" + calls->side).c_str(),
-                                                       [l, calls, body](benchmark::State& state) {
-                                                           body(state, *l, *calls);
-                                                       });
+        auto* benchmark =
+            benchmark::RegisterBenchmark((std::string(name) + "/" + calls->side).c_str(),
+                                         [l, calls, body](benchmark::State& state) { body(state, *l, *calls); });
         benchmark->UseManualTime()->Iterations(kTwoThreadIterations);
     }
 }
@@ -230,8 +229,7 @@ void Register(const char* name, const HidLayer& layer, Body body) {
 
 void RegisterReadPath(const HidLayer& layer) {
     const HidLayer* l = &layer;
-    benchmark::RegisterBenchmark("round trip", [l](benchmark::State& state) { RoundTrip(state, *l); })
-        ->UseManualTime();
+    benchmark::RegisterBenchmark("round trip", [l](benchmark::State& state) { RoundTrip(state, *l); })->UseManualTime();
     if (!layer.readsWait) return;
     if (layer.writesWakeReads) Register("read woken by a write", layer, WokenRead);
     Register("close during a read", layer, CloseDuringRead);

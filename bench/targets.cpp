@@ -46,8 +46,8 @@ void PrintTargets(std::ostream& out, const std::string& title, const std::vector
         const char* verdict = !target.measured ? "[not run]" : Met(target) ? "[met]    " : "[NOT MET]";
         const std::string measured = target.measured ? Figure(*target.measured) + " " + target.unit : "-";
         const char* bound = target.bound == Bound::AtMost ? "at most" : "under";
-        out << verdict << " " << target.what << std::string(width - target.what.size() + 2, ' ') << measured
-            << "  (" << bound << " " << Figure(target.limit) << " " << target.unit << ")\n";
+        out << verdict << " " << target.what << std::string(width - target.what.size() + 2, ' ') << measured << "  ("
+            << bound << " " << Figure(target.limit) << " " << target.unit << ")\n";
     }
 }
 
@@ -71,7 +71,8 @@ void PrintSideBySide(std::ostream& out, const RunRecorder& runs) {
     if (rows.size() == 1) return;
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows) {
-        for (size_t column = 0; column < row.size(); ++column) widths[column] = std::max(widths[column], row[column].size());
+        for (size_t column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
     }
     out << "\nSide by side: each export and the HID calls it makes, timed in turn\n";
     for (const auto& row : rows) {

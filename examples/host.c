@@ -9,10 +9,10 @@ int main(void) {
         puts("no reader attached");
         return 1;
     }
-    char serial[TLX8_TEXT_LIMIT] = "";   /* output buffers must hold a text */
+    char serial[TLX8_TEXT_LIMIT] = ""; /* output buffers must hold a text */
     if (tlx8GetSerialNumber(0, 0, serial) != TLX8_OK) return 1;
 
-    int32_t index = 0;                   /* the same reader, found by serial */
+    int32_t index = 0; /* the same reader, found by serial */
     if (tlx8GetIndex(serial, &index) != TLX8_OK) return 1;
 
     uint32_t device = 0;
@@ -23,8 +23,7 @@ int main(void) {
     uint8_t reply[TLX8_REPORT_SIZE];
     int32_t received = 0;
     int32_t result = tlx8Write(device, request, sizeof request, &written, 1000);
-    if (result == TLX8_OK)
-        result = tlx8Read(device, reply, sizeof reply, &received, 1000);
+    if (result == TLX8_OK) result = tlx8Read(device, reply, sizeof reply, &received, 1000);
     if (result == TLX8_OK)
         printf("%s: %d byte frame\n", serial, (int)received);
     else

@@ -14,13 +14,11 @@ int main(void) {
         return 1;
     }
     for (int32_t index = 0; index < count; index++) {
-        char serial[TLX8_TEXT_LIMIT] = "";   /* output buffers must hold a text */
+        char serial[TLX8_TEXT_LIMIT] = ""; /* output buffers must hold a text */
         char product[TLX8_TEXT_LIMIT] = "";
         result = tlx8GetSerialNumber(index, 0, serial);
-        if (result == TLX8_OK)
-            result = tlx8GetDescriptionByIndex(index, 0, product);
-        if (result == TLX8_ERR_NO_DEVICE)
-            break;                           /* unplugged since the count */
+        if (result == TLX8_OK) result = tlx8GetDescriptionByIndex(index, 0, product);
+        if (result == TLX8_ERR_NO_DEVICE) break; /* unplugged since the count */
         if (result != TLX8_OK) {
             fprintf(stderr, "reader %d: failed with result %d\n", (int)index, (int)result);
             return 1;

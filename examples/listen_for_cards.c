@@ -35,11 +35,9 @@ int main(int argc, char** argv) {
         uint8_t frame[TLX8_REPORT_SIZE];
         int32_t received = 0;
         result = tlx8Read(device, frame, sizeof frame, &received, 10000);
-        if (result != TLX8_OK)
-            break;
+        if (result != TLX8_OK) break;
         printf("card frame %ld:", frames + 1);
-        for (int32_t i = 0; i < received; i++)
-            printf(" %02X", frame[i]);
+        for (int32_t i = 0; i < received; i++) printf(" %02X", frame[i]);
         putchar('\n');
     }
     if (result == TLX8_ERR_TIMEOUT)

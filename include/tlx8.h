@@ -296,8 +296,7 @@ int32_t TLX8_CALL tlx8Write(uint32_t device, const uint8_t* data, uint32_t lengt
  * @retval TLX8_ERR_TIMEOUT No report arrived within `timeoutMs` milliseconds.
  * @retval TLX8_ERR_READ_FAILED The report could not be read.
  */
-int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received,
-                           uint32_t timeoutMs);
+int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received, uint32_t timeoutMs);
 
 #ifdef __cplusplus
 }

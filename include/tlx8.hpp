@@ -57,11 +57,11 @@ public:
     std::string message(int value) const override { return tlx8_result_text(value); }
     std::error_condition default_error_condition(int value) const noexcept override {
         switch (value) {
-        case TLX8_ERR_NO_DEVICE: return std::errc::no_such_device;
-        case TLX8_ERR_ACCESS_DENIED: return std::errc::permission_denied;
-        case TLX8_ERR_INVALID_ARGUMENT: return std::errc::invalid_argument;
-        case TLX8_ERR_TIMEOUT: return std::errc::timed_out;
-        default: return std::error_condition(value, *this);
+            case TLX8_ERR_NO_DEVICE: return std::errc::no_such_device;
+            case TLX8_ERR_ACCESS_DENIED: return std::errc::permission_denied;
+            case TLX8_ERR_INVALID_ARGUMENT: return std::errc::invalid_argument;
+            case TLX8_ERR_TIMEOUT: return std::errc::timed_out;
+            default: return std::error_condition(value, *this);
         }
     }
 };
@@ -76,9 +76,7 @@ inline const std::error_category& result_category() noexcept {
     return category;
 }
 
-inline std::error_code make_error_code(result value) noexcept {
-    return {static_cast<int>(value), result_category()};
-}
+inline std::error_code make_error_code(result value) noexcept { return {static_cast<int>(value), result_category()}; }
 
 }  // namespace tlx8
 
@@ -215,7 +213,8 @@ public:
     reader() noexcept = default;
     reader(const reader&) = delete;
     reader& operator=(const reader&) = delete;
-    reader(reader&& other) noexcept : device_(std::exchange(other.device_, 0)), open_(std::exchange(other.open_, false)) {}
+    reader(reader&& other) noexcept
+        : device_(std::exchange(other.device_, 0)), open_(std::exchange(other.open_, false)) {}
     reader& operator=(reader&& other) noexcept {
         if (this != &other) {
             close_quietly();

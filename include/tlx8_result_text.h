@@ -29,17 +29,17 @@ extern "C" {
  * values and values above 12). */
 static inline const char* tlx8_result_name(int32_t result) {
     switch (result) {
-    case TLX8_OK: return "TLX8_OK";
-    case TLX8_ERR_FAILED: return "TLX8_ERR_FAILED";
-    case TLX8_ERR_NO_DEVICE: return "TLX8_ERR_NO_DEVICE";
-    case TLX8_ERR_ACCESS_DENIED: return "TLX8_ERR_ACCESS_DENIED";
-    case TLX8_ERR_INVALID_ARGUMENT: return "TLX8_ERR_INVALID_ARGUMENT";
-    case TLX8_ERR_BUFFER_TOO_SMALL: return "TLX8_ERR_BUFFER_TOO_SMALL";
-    case TLX8_ERR_TOO_MANY_OPEN: return "TLX8_ERR_TOO_MANY_OPEN";
-    case TLX8_ERR_TIMEOUT: return "TLX8_ERR_TIMEOUT";
-    case TLX8_ERR_WRITE_FAILED: return "TLX8_ERR_WRITE_FAILED";
-    case TLX8_ERR_READ_FAILED: return "TLX8_ERR_READ_FAILED";
-    default: return NULL;
+        case TLX8_OK: return "TLX8_OK";
+        case TLX8_ERR_FAILED: return "TLX8_ERR_FAILED";
+        case TLX8_ERR_NO_DEVICE: return "TLX8_ERR_NO_DEVICE";
+        case TLX8_ERR_ACCESS_DENIED: return "TLX8_ERR_ACCESS_DENIED";
+        case TLX8_ERR_INVALID_ARGUMENT: return "TLX8_ERR_INVALID_ARGUMENT";
+        case TLX8_ERR_BUFFER_TOO_SMALL: return "TLX8_ERR_BUFFER_TOO_SMALL";
+        case TLX8_ERR_TOO_MANY_OPEN: return "TLX8_ERR_TOO_MANY_OPEN";
+        case TLX8_ERR_TIMEOUT: return "TLX8_ERR_TIMEOUT";
+        case TLX8_ERR_WRITE_FAILED: return "TLX8_ERR_WRITE_FAILED";
+        case TLX8_ERR_READ_FAILED: return "TLX8_ERR_READ_FAILED";
+        default: return NULL;
     }
 }
 
@@ -48,17 +48,17 @@ static inline const char* tlx8_result_name(int32_t result) {
  * a value that is no result code of the library. */
 static inline const char* tlx8_result_text(int32_t result) {
     switch (result) {
-    case TLX8_OK: return "success";
-    case TLX8_ERR_FAILED: return "the operation failed, or the reply held no frame";
-    case TLX8_ERR_NO_DEVICE: return "no reader found (none attached, or it was unplugged)";
-    case TLX8_ERR_ACCESS_DENIED: return "access to the reader was denied";
-    case TLX8_ERR_INVALID_ARGUMENT: return "the library refused an argument";
-    case TLX8_ERR_BUFFER_TOO_SMALL: return "a text from the reader was too long";
-    case TLX8_ERR_TOO_MANY_OPEN: return "too many readers are open";
-    case TLX8_ERR_TIMEOUT: return "the reader did not answer in time";
-    case TLX8_ERR_WRITE_FAILED: return "the report could not be written to the reader";
-    case TLX8_ERR_READ_FAILED: return "the reply could not be read from the reader";
-    default: return "unknown result code";
+        case TLX8_OK: return "success";
+        case TLX8_ERR_FAILED: return "the operation failed, or the reply held no frame";
+        case TLX8_ERR_NO_DEVICE: return "no reader found (none attached, or it was unplugged)";
+        case TLX8_ERR_ACCESS_DENIED: return "access to the reader was denied";
+        case TLX8_ERR_INVALID_ARGUMENT: return "the library refused an argument";
+        case TLX8_ERR_BUFFER_TOO_SMALL: return "a text from the reader was too long";
+        case TLX8_ERR_TOO_MANY_OPEN: return "too many readers are open";
+        case TLX8_ERR_TIMEOUT: return "the reader did not answer in time";
+        case TLX8_ERR_WRITE_FAILED: return "the report could not be written to the reader";
+        case TLX8_ERR_READ_FAILED: return "the reply could not be read from the reader";
+        default: return "unknown result code";
     }
 }
 

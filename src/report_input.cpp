@@ -29,8 +29,7 @@ bool ExtractFrame(const uint8_t (&report)[REPORT_SIZE], uint32_t& frameLength) {
 
 extern "C" {
 
-int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received,
-                           uint32_t timeoutMs) {
+int32_t TLX8_CALL tlx8Read(uint32_t device, uint8_t* data, uint32_t length, int32_t* received, uint32_t timeoutMs) {
     if (length > tlx8::REPORT_SIZE) return TLX8_ERR_INVALID_ARGUMENT;
     if (data == nullptr && length > 0) return TLX8_ERR_INVALID_ARGUMENT;
 

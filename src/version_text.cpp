@@ -7,12 +7,10 @@ namespace tlx8 {
 
 int32_t WriteVersionText(const FixedFileVersion* version, char* text, uint32_t capacity) {
     if (version == nullptr || text == nullptr) return 1;
-    const FormatOutcome outcome =
-        FormatIntoBuffer(text, capacity, "%s%d.%d.%d.%d", "Korvo TLX-8 Lib ver - ",
-                         static_cast<int>(version->mostSignificant >> 16),
-                         static_cast<int>(version->mostSignificant & 0xFFFF),
-                         static_cast<int>(version->leastSignificant >> 16),
-                         static_cast<int>(version->leastSignificant & 0xFFFF));
+    const FormatOutcome outcome = FormatIntoBuffer(
+        text, capacity, "%s%d.%d.%d.%d", "Korvo TLX-8 Lib ver - ", static_cast<int>(version->mostSignificant >> 16),
+        static_cast<int>(version->mostSignificant & 0xFFFF), static_cast<int>(version->leastSignificant >> 16),
+        static_cast<int>(version->leastSignificant & 0xFFFF));
     return outcome == FormatOutcome::WrittenWhole ? 0 : 1;
 }
 

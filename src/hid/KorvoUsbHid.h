@@ -107,17 +107,17 @@ typedef uint32_t HidStatus;
 /* Number of attached devices in the selection; 0 when none. */
 int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId);
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                     char* text, uint32_t capacity);
-HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                char* text, uint32_t capacity);
+HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                     uint32_t capacity);
+HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                uint32_t capacity);
 
-HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
-                                          uint16_t modelId, uint32_t index);
+HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId, uint16_t modelId,
+                                          uint32_t index);
 HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device);
 
-HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
-                                     uint32_t reportId, int32_t* count, uint32_t timeoutMs);
+HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length, uint32_t reportId,
+                                     int32_t* count, uint32_t timeoutMs);
 HidStatus KORVO_HID_CALL HidUsbRead(uint32_t device, uint8_t* buffer, uint32_t length, uint32_t reportId,
                                     int32_t* count, uint32_t timeoutMs);
 

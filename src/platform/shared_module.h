@@ -30,8 +30,7 @@ enum class ModuleScope {
 // still under way, and Windows does not allow unloading from a DLL's own
 // unload. Null, with the loader's reason in `error`, when it cannot be
 // loaded.
-ModuleHandle LoadModule(const std::filesystem::path& path, std::string& error,
-                        ModuleScope scope = ModuleScope::Own);
+ModuleHandle LoadModule(const std::filesystem::path& path, std::string& error, ModuleScope scope = ModuleScope::Own);
 
 // The address of the function `name` exports, or null.
 void (*ModuleFunction(ModuleHandle module, const char* name))();

@@ -123,8 +123,10 @@ bool ParseReaderDescription(std::string_view text, ReaderDescription& descriptio
     // Every field, an empty last one too, so that a stray ',' is refused.
     std::vector<std::string> fields(1);
     for (const char c : text) {
-        if (c == ',') fields.emplace_back();
-        else fields.back() += c;
+        if (c == ',')
+            fields.emplace_back();
+        else
+            fields.back() += c;
     }
 
     ReaderDescription parsed;

@@ -148,7 +148,7 @@ TEST(FindReader, SerialNumbersAtTheLengthBound) {
         {"CPP-1", tlx8::result::ok, 0},
         {"cpp-1", tlx8::result::no_device, -1},
         {"", tlx8::result::no_device, -1},
-        {std::string(TLX8_TEXT_LIMIT - 1, 'S'), tlx8::result::no_device, -1},  // last accepted
+        {std::string(TLX8_TEXT_LIMIT - 1, 'S'), tlx8::result::no_device, -1},     // last accepted
         {std::string(TLX8_TEXT_LIMIT, 'S'), tlx8::result::invalid_argument, -1},  // first refused
         {std::string("CPP-1\0X", 7), tlx8::result::invalid_argument, -1},
     };
@@ -167,9 +167,7 @@ TEST(ProductOf, ReadsTheProductBySerialNumber) {
     EXPECT_EQ(ec, tlx8::result::no_device);
 }
 
-TEST(LibraryVersion, IsTheLibrarysLine) {
-    EXPECT_EQ(tlx8::library_version().rfind("Korvo TLX-8 Lib ver - ", 0), 0u);
-}
+TEST(LibraryVersion, IsTheLibrarysLine) { EXPECT_EQ(tlx8::library_version().rfind("Korvo TLX-8 Lib ver - ", 0), 0u); }
 
 // --- An open reader --------------------------------------------------------
 
@@ -201,7 +199,8 @@ TEST(Reader, WriteSizesAtTheReportBound) {
     struct Case {
         std::size_t size;
         tlx8::result expected;
-    } const cases[] = {{0, tlx8::result::ok}, {TLX8_REPORT_SIZE, tlx8::result::ok},
+    } const cases[] = {{0, tlx8::result::ok},
+                       {TLX8_REPORT_SIZE, tlx8::result::ok},
                        {TLX8_REPORT_SIZE + 1, tlx8::result::invalid_argument}};
     data.push_back(0x41);
     for (const Case& c : cases) {

@@ -110,7 +110,8 @@ TextArgument SerialArgument(FuzzedDataProvider& in, const Script& script) {
             break;
         }
         case 2:
-            hold(serials.empty() ? std::string() : Reported(serials[in.ConsumeIntegralInRange<size_t>(0, serials.size() - 1)]));
+            hold(serials.empty() ? std::string()
+                                 : Reported(serials[in.ConsumeIntegralInRange<size_t>(0, serials.size() - 1)]));
             break;
         case 3:
             hold(serials.empty() ? std::string() : serials[in.ConsumeIntegralInRange<size_t>(0, serials.size() - 1)]);
@@ -134,9 +135,7 @@ struct TextBuffer {
     }
     char* get() { return isNull ? nullptr : buffer.text(); }
     bool passes() const { return !isNull && terminator < TLX8_TEXT_LIMIT; }
-    bool untouched() const {
-        return buffer.GuardsIntact() && std::equal(before.begin(), before.end(), buffer.data());
-    }
+    bool untouched() const { return buffer.GuardsIntact() && std::equal(before.begin(), before.end(), buffer.data()); }
 
     bool isNull;
     GuardedBuffer buffer;
@@ -173,8 +172,8 @@ void RequireTextOutcome(const TextBuffer& text, const Script& script, const std:
 // The search by serial number as the library must make it.
 struct Walk {
     int32_t result;
-    int32_t index;         // found, or 0
-    int32_t lastQueried;   // every index from 0 to this one is queried once
+    int32_t index;        // found, or 0
+    int32_t lastQueried;  // every index from 0 to this one is queried once
 };
 
 Walk ExpectedWalk(const Script& script, const std::string& serial) {
@@ -192,7 +191,8 @@ size_t RequireWalkCalls(const Walk& walk) {
     const std::vector<fake_hid::Call>& calls = fake_hid::Calls();
     const size_t count = static_cast<size_t>(walk.lastQueried) + 1;
     REQUIRE(calls.size() >= count);
-    for (size_t i = 0; i < count; ++i) RequireTextQuery(calls[i], Op::SerialNumber, static_cast<int32_t>(i), 0, nullptr);
+    for (size_t i = 0; i < count; ++i)
+        RequireTextQuery(calls[i], Op::SerialNumber, static_cast<int32_t>(i), 0, nullptr);
     return count;
 }
 
@@ -221,7 +221,7 @@ bool RefusedAsNull(bool isNull, int32_t result) {
 }
 
 void CheckLibVer(FuzzedDataProvider& in) {
-    const uint32_t capacity = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 40)
+    const uint32_t capacity = in.ConsumeBool()   ? in.ConsumeIntegralInRange<uint32_t>(0, 40)
                               : in.ConsumeBool() ? 0x7FFFFFFFu + in.ConsumeIntegralInRange<uint32_t>(0, 2)
                                                  : in.ConsumeIntegral<uint32_t>();
     const bool isNull = in.ConsumeIntegralInRange(0, 7) == 0;
@@ -360,7 +360,8 @@ void CheckClose(FuzzedDataProvider& in, const Script& script) {
 }
 
 void CheckWrite(FuzzedDataProvider& in, const Script& script) {
-    const uint32_t length = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 66) : in.ConsumeIntegral<uint32_t>();
+    const uint32_t length =
+        in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 66) : in.ConsumeIntegral<uint32_t>();
     const bool nullData = in.ConsumeIntegralInRange(0, 7) == 0;
     const bool withWritten = in.ConsumeBool();
     const uint32_t device = in.ConsumeIntegral<uint32_t>();

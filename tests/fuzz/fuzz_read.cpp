@@ -15,10 +15,10 @@
 namespace {
 
 enum Flags : uint8_t {
-    kStoresCount = 1,    // the HID layer stores a count
-    kWithReceived = 2,   // the caller passes a count location
-    kCareful = 4,        // the HID layer places at most `length` bytes, not the whole report
-    kNullData = 8,       // the caller passes no buffer
+    kStoresCount = 1,   // the HID layer stores a count
+    kWithReceived = 2,  // the caller passes a count location
+    kCareful = 4,       // the HID layer places at most `length` bytes, not the whole report
+    kNullData = 8,      // the caller passes no buffer
 };
 
 constexpr size_t kHeaderSize = 10;

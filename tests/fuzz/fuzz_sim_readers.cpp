@@ -31,8 +31,10 @@ struct ExpectedReader {
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> pieces(1);
     for (const char c : text) {
-        if (c == separator) pieces.emplace_back();
-        else pieces.back() += c;
+        if (c == separator)
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
     }
     return pieces;
 }
@@ -68,8 +70,8 @@ std::vector<ExpectedReader> ExpectedReaders(const std::string& description) {
         ExpectedReader reader{fields[0], fields.size() > 1 ? fields[1] : "", 0x0008, std::nullopt};
         const std::string pid = fields.size() > 2 ? fields[2] : "";
         const std::vector<std::string> cardFields(fields.begin() + std::min<size_t>(fields.size(), 3), fields.end());
-        if (reader.serial.empty()) continue;  // no serial number: no reader
-        if (!pid.empty() && !ParsePid(pid, reader.productId)) continue;  // a bad product id: no reader
+        if (reader.serial.empty()) continue;                              // no serial number: no reader
+        if (!pid.empty() && !ParsePid(pid, reader.productId)) continue;   // a bad product id: no reader
         if (!korvo_hid::ParseSimCard(cardFields, reader.card)) continue;  // a bad card: no reader
         if (reader.product.empty()) reader.product = kDefaultProduct;
         readers.push_back(reader);

@@ -20,9 +20,9 @@ namespace fuzz_support {
 }  // namespace fuzz_support
 
 // Aborts, naming the promise, unless `promise` holds.
-#define REQUIRE(promise)                                                       \
-    do {                                                                       \
-        if (!(promise)) fuzz_support::Broken(__FILE__, __LINE__, #promise);    \
+#define REQUIRE(promise)                                                    \
+    do {                                                                    \
+        if (!(promise)) fuzz_support::Broken(__FILE__, __LINE__, #promise); \
     } while (false)
 
 namespace fuzz_support {
@@ -50,8 +50,8 @@ public:
     }
     // True when bytes `from` to the end of the buffer, and the guards, still hold the fill.
     bool UntouchedFrom(size_t from) const {
-        return GuardsIntact() && std::all_of(data() + std::min(from, size_), data() + size_,
-                                             [this](uint8_t b) { return b == fill_; });
+        return GuardsIntact() &&
+               std::all_of(data() + std::min(from, size_), data() + size_, [this](uint8_t b) { return b == fill_; });
     }
 
 private:

@@ -41,8 +41,10 @@ void CheckTextArgument(FuzzedDataProvider& in) {
         bytes.erase(zero + 1, bytes.end());  // the block ends at the terminator
     } else if (bytes.size() < kTextLimit) {
         // Terminated at the end, or filled up to 127 bytes without a terminator.
-        if (in.ConsumeBool()) bytes.push_back('\0');
-        else bytes.resize(kTextLimit, 'x');
+        if (in.ConsumeBool())
+            bytes.push_back('\0');
+        else
+            bytes.resize(kTextLimit, 'x');
     }
     if (bytes.size() > kTextLimit) bytes.resize(kTextLimit);  // no terminator in the first 127: it ends there
     const bool terminated = std::find(bytes.begin(), bytes.end(), '\0') != bytes.end();
@@ -55,7 +57,7 @@ std::string Decimal(int value) { return std::to_string(value); }
 // Writes at most capacity - 1 characters and a terminator, nothing after it,
 // and nothing at all for a capacity of 0 or above 0x7FFFFFFF.
 void CheckFormatIntoBuffer(FuzzedDataProvider& in) {
-    const uint32_t capacity = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 300)
+    const uint32_t capacity = in.ConsumeBool()   ? in.ConsumeIntegralInRange<uint32_t>(0, 300)
                               : in.ConsumeBool() ? 0x7FFFFFFEu + in.ConsumeIntegralInRange<uint32_t>(0, 3)
                                                  : in.ConsumeIntegral<uint32_t>();
     const bool nullDest = in.ConsumeIntegralInRange(0, 15) == 0;
@@ -113,7 +115,8 @@ void CheckEqualsBoundedText(FuzzedDataProvider& in) {
     otherBytes.push_back('\0');
     const std::unique_ptr<char[]> boundedBlock = ExactBlock(bounded);
     const std::unique_ptr<char[]> otherBlock = ExactBlock(otherBytes);
-    const bool equal = tlx8::EqualsBoundedText(boundedBlock.get(), static_cast<uint32_t>(bounded.size()), otherBlock.get());
+    const bool equal =
+        tlx8::EqualsBoundedText(boundedBlock.get(), static_cast<uint32_t>(bounded.size()), otherBlock.get());
     REQUIRE(equal == (zero != bounded.end() && held == other));
 }
 

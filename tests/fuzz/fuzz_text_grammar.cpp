@@ -80,7 +80,8 @@ std::optional<uint32_t> ExpectedDecimal(const std::string& text, uint32_t min, u
 bool IsHexText(const std::string& text, size_t byteCount) {
     if (text.size() != (byteCount == 0 ? 0 : 3 * byteCount - 1)) return false;
     for (size_t i = 0; i < text.size(); ++i) {
-        const bool ok = i % 3 == 2 ? text[i] == ' ' : std::string("0123456789ABCDEF").find(text[i]) != std::string::npos;
+        const bool ok =
+            i % 3 == 2 ? text[i] == ' ' : std::string("0123456789ABCDEF").find(text[i]) != std::string::npos;
         if (!ok) return false;
     }
     return true;

@@ -51,9 +51,8 @@ void CheckRead(const fake_hid::Script& script, const ReadCall& call) {
     const std::optional<uint32_t> frame = library_promises::FrameLength(report);
     if (script.readStatus != KORVO_HID_OK || !frame) {
         // A HID failure translated, or no frame to cut: nothing copied, the HID layer's count kept.
-        REQUIRE(result == (script.readStatus != KORVO_HID_OK
-                               ? library_promises::ResultForHidStatus(script.readStatus)
-                               : TLX8_ERR_FAILED));
+        REQUIRE(result == (script.readStatus != KORVO_HID_OK ? library_promises::ResultForHidStatus(script.readStatus)
+                                                             : TLX8_ERR_FAILED));
         REQUIRE(data.UntouchedFrom(0));
         REQUIRE(received.value == hidCount);
         return;

@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         ASSERT_NE(hid_, nullptr) << error_;
         ASSERT_NE(library_, nullptr) << error_;
-        ASSERT_TRUE(ResolveTlx8Exports(
-            [](const char* name) { return korvo_platform::ModuleFunction(library_, name); }, api_));
+        ASSERT_TRUE(
+            ResolveTlx8Exports([](const char* name) { return korvo_platform::ModuleFunction(library_, name); }, api_));
     }
 
     static korvo_platform::ModuleHandle hid_;

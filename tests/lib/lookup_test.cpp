@@ -62,11 +62,11 @@ TEST_F(Lookup, MatchRules) {
     };
     const std::string longest(126, 'L');
     const Case cases[] = {
-        {{"A1", "D4", "D4"}, "D4", TLX8_OK, 1},                  // the lower index wins
-        {{"A1", "B2"}, "b2", TLX8_ERR_NO_DEVICE, 0},             // case-sensitive
-        {{"A1", "B2"}, "", TLX8_ERR_NO_DEVICE, 0},               // empty only matches empty
+        {{"A1", "D4", "D4"}, "D4", TLX8_OK, 1},       // the lower index wins
+        {{"A1", "B2"}, "b2", TLX8_ERR_NO_DEVICE, 0},  // case-sensitive
+        {{"A1", "B2"}, "", TLX8_ERR_NO_DEVICE, 0},    // empty only matches empty
         {{"A1", "", "C3"}, "", TLX8_OK, 1},
-        {{"B", "B2"}, "B2", TLX8_OK, 1},                          // no prefix matches
+        {{"B", "B2"}, "B2", TLX8_OK, 1},  // no prefix matches
         {{"B2"}, "B", TLX8_ERR_NO_DEVICE, 0},
         {{longest.substr(0, 125)}, longest, TLX8_ERR_NO_DEVICE, 0},  // 126 characters never fit the HID text
         {{}, "A1", TLX8_ERR_NO_DEVICE, 0},

@@ -88,8 +88,8 @@ int ByteByByteFrame(const uint8_t (&report)[64]) {
     if (cut == (expected >= 0) && (!cut || length == static_cast<uint32_t>(expected))) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "expected " << expected << ", got " << (cut ? int(length) : -1)
-                                         << " for " << ::testing::PrintToString(Bytes(report, report + 64));
+    return ::testing::AssertionFailure() << "expected " << expected << ", got " << (cut ? int(length) : -1) << " for "
+                                         << ::testing::PrintToString(Bytes(report, report + 64));
 }
 
 // The bytes next to 0x00 and 0x03 in value, and with the top bit set, which

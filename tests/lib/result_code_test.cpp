@@ -7,9 +7,8 @@
 
 TEST(TranslateHidStatus, MapsEveryStatusToItsResultCode) {
     const std::vector<std::pair<HidStatus, tlx8::ResultCode>> table = {
-        {0, 0},  {1, 1},   {2, 2},   {3, 2},   {4, 4},   {5, 2},          {6, 10},
-        {7, 5},  {8, 11},  {9, 12},  {10, 7},  {11, 8},  {12, 1},         {255, 1},
-        {0x7FFFFFFFu, 1}, {0x80000000u, 1}, {0xFFFFFFFFu, 1},
+        {0, 0},  {1, 1},  {2, 2},  {3, 2},  {4, 4},   {5, 2},           {6, 10},          {7, 5},           {8, 11},
+        {9, 12}, {10, 7}, {11, 8}, {12, 1}, {255, 1}, {0x7FFFFFFFu, 1}, {0x80000000u, 1}, {0xFFFFFFFFu, 1},
     };
     for (const auto& [status, code] : table) {
         EXPECT_EQ(tlx8::TranslateHidStatus(status), code) << "HID status " << status;

@@ -17,10 +17,7 @@ TEST(VersionText, NamesTheLibraryAndItsFileVersion) {
         std::string text;
     };
     const Case cases[] = {
-        {64, 0, kFullText},
-        {30, 0, kFullText},
-        {0x7FFFFFFF, 0, kFullText},
-        {29, 1, kFullText.substr(0, 28)},
+        {64, 0, kFullText}, {30, 0, kFullText}, {0x7FFFFFFF, 0, kFullText}, {29, 1, kFullText.substr(0, 28)},
         {1, 1, ""},
     };
     for (const Case& c : cases) {

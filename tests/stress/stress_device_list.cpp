@@ -109,7 +109,8 @@ int main() {
     });
     threads.emplace_back([] {
         // The list holds one vendor's walk: asking for another walks again.
-        for (int i = 0; i < kRounds; ++i) Check(GetHidUsbDeviceCount(kOtherVendorId, 0) == 1, "another vendor's device");
+        for (int i = 0; i < kRounds; ++i)
+            Check(GetHidUsbDeviceCount(kOtherVendorId, 0) == 1, "another vendor's device");
     });
     for (int t = 0; t < 2; ++t) {
         threads.emplace_back([] {

@@ -60,8 +60,14 @@ private:
 std::vector<uint8_t> Frame(char tag, int sequence) {
     char digits[5];
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(sequence) & 0xFFFF);
-    return {0x02, static_cast<uint8_t>(tag), static_cast<uint8_t>(digits[0]), static_cast<uint8_t>(digits[1]),
-            static_cast<uint8_t>(digits[2]), static_cast<uint8_t>(digits[3]), 0x03, 'Z'};
+    return {0x02,
+            static_cast<uint8_t>(tag),
+            static_cast<uint8_t>(digits[0]),
+            static_cast<uint8_t>(digits[1]),
+            static_cast<uint8_t>(digits[2]),
+            static_cast<uint8_t>(digits[3]),
+            0x03,
+            'Z'};
 }
 
 std::vector<uint8_t> Report(std::vector<uint8_t> frame) {
@@ -123,7 +129,8 @@ void Enumerate(const Layer& layer, int who) {
         worker.Require(type == TLX8_DEVICE_TYPE_USB_HID, "tlx8GetDeviceType gave " + std::to_string(type));
         char version[64] = "";
         worker.Expect("tlx8LibVer", tlx8LibVer(version, sizeof version), {0});
-        worker.Require(std::strncmp(version, "Korvo TLX-8 Lib ver - ", 22) == 0, std::string("tlx8LibVer gave ") + version);
+        worker.Require(std::strncmp(version, "Korvo TLX-8 Lib ver - ", 22) == 0,
+                       std::string("tlx8LibVer gave ") + version);
     }
 }
 
@@ -137,9 +144,11 @@ void Cycle(const Layer& layer, int who) {
         worker.Require(device != 0, "tlx8Open named the device 0");
         const std::vector<uint8_t> frame = Frame(static_cast<char>('a' + who), cycle);
         int32_t written = -1;
-        const int32_t wrote = tlx8Write(device, frame.data(), static_cast<uint32_t>(frame.size()), &written, kTimeoutMs);
+        const int32_t wrote =
+            tlx8Write(device, frame.data(), static_cast<uint32_t>(frame.size()), &written, kTimeoutMs);
         if (worker.Expect("tlx8Write", wrote, {TLX8_OK})) {
-            worker.Require(written == static_cast<int32_t>(frame.size()), "tlx8Write counted " + std::to_string(written));
+            worker.Require(written == static_cast<int32_t>(frame.size()),
+                           "tlx8Write counted " + std::to_string(written));
             layer.answer(reader, Report(frame));
             uint8_t reply[TLX8_REPORT_SIZE] = {};
             int32_t received = -1;
@@ -168,7 +177,8 @@ void DuplexWrite(const Layer& layer, uint32_t device) {
                 tlx8Write(device, frame.data(), static_cast<uint32_t>(frame.size()), &written, kTimeoutMs);
             if (!worker.Expect("tlx8Write", wrote, {TLX8_OK, TLX8_ERR_TIMEOUT})) return;
             if (wrote == TLX8_OK) {
-                worker.Require(written == static_cast<int32_t>(frame.size()), "tlx8Write counted " + std::to_string(written));
+                worker.Require(written == static_cast<int32_t>(frame.size()),
+                               "tlx8Write counted " + std::to_string(written));
                 layer.answer(kDuplexReader, Report(frame));
                 break;
             }
@@ -199,7 +209,8 @@ void DuplexRead(uint32_t device) {
             continue;
         }
         if (!Received(reply, received, Frame('D', next))) {
-            worker.Require(false, "frame " + std::to_string(next) + " did not come back next, or not as it was written");
+            worker.Require(false,
+                           "frame " + std::to_string(next) + " did not come back next, or not as it was written");
             return;
         }
         ++next;

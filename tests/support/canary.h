@@ -15,7 +15,9 @@ struct CanaryBuffer {
     std::array<char, N> bytes;
 
     CanaryBuffer() { bytes.fill(kFill); }
-    explicit CanaryBuffer(const char* initial) : CanaryBuffer() { std::memcpy(bytes.data(), initial, std::strlen(initial) + 1); }
+    explicit CanaryBuffer(const char* initial) : CanaryBuffer() {
+        std::memcpy(bytes.data(), initial, std::strlen(initial) + 1);
+    }
 
     char* data() { return bytes.data(); }
     std::string text() const { return std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), '\0')); }

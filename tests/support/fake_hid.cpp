@@ -8,15 +8,14 @@ namespace {
 Script g_script;
 std::vector<Call> g_calls;
 
-
 Call NewCall(Op op) {
     Call call;
     call.op = op;
     return call;
 }
 
-HidStatus TextQuery(Op op, const std::vector<std::string>& texts, int32_t index, uint16_t familyId,
-                    uint16_t modelId, char* text, uint32_t capacity) {
+HidStatus TextQuery(Op op, const std::vector<std::string>& texts, int32_t index, uint16_t familyId, uint16_t modelId,
+                    char* text, uint32_t capacity) {
     Call call = NewCall(op);
     call.index = index;
     call.familyId = familyId;
@@ -65,19 +64,18 @@ int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId)
     return g_script.deviceCount;
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                     char* text, uint32_t capacity) {
-    return fake_hid::TextQuery(Op::SerialNumber, g_script.serialNumbers, index, familyId, modelId, text,
-                               capacity);
+HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                     uint32_t capacity) {
+    return fake_hid::TextQuery(Op::SerialNumber, g_script.serialNumbers, index, familyId, modelId, text, capacity);
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                char* text, uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                uint32_t capacity) {
     return fake_hid::TextQuery(Op::Product, g_script.products, index, familyId, modelId, text, capacity);
 }
 
-HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
-                                          uint16_t modelId, uint32_t index) {
+HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId, uint16_t modelId,
+                                          uint32_t index) {
     Call call = NewCall(Op::Open);
     call.devicePtr = device;
     call.flags = flags;
@@ -96,8 +94,8 @@ HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
     return g_script.closeStatus;
 }
 
-HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
-                                     uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
+HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length, uint32_t reportId,
+                                     int32_t* count, uint32_t timeoutMs) {
     Call call = NewCall(Op::Write);
     call.device = device;
     call.buffer = report;

@@ -43,8 +43,8 @@ std::string CheckDecimal(const char* option, const std::string& text, uint32_t m
 }
 
 // The reader that `command` names with --serial or --index; a one-line error, or an empty text.
-std::string CheckReaderWords(const char* command, const UncheckedWords& words,
-                             std::optional<std::string>& serialNumber, uint32_t& index) {
+std::string CheckReaderWords(const char* command, const UncheckedWords& words, std::optional<std::string>& serialNumber,
+                             uint32_t& index) {
     if (words.bySerial == words.byIndex) {
         return std::string(command) + ": give the reader as either --serial or --index";
     }
@@ -144,11 +144,10 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
     CLI::Option* byIndex =
         send->add_option("--index", words.index, "The reader's index among all readers, 0 to " + maxIndex)
             ->type_name("N");
-    CLI::Option* sendTimeout =
-        send->add_option("--timeout", words.timeout,
-                         "Milliseconds to wait for the write and for the reply, 0 to " + maxMs)
-            ->type_name("MS")
-            ->default_str(std::to_string(SendRequest{}.timeoutMs));
+    CLI::Option* sendTimeout = send->add_option("--timeout", words.timeout,
+                                                "Milliseconds to wait for the write and for the reply, 0 to " + maxMs)
+                                   ->type_name("MS")
+                                   ->default_str(std::to_string(SendRequest{}.timeoutMs));
     send->add_option("HEX", words.hex,
                      "The report's bytes, 1 to 64, as pairs of hex digits: 02 41 42, 024142 or \"02 41 42\"")
         ->required();
@@ -162,10 +161,10 @@ bool ParseCommandLine(int argc, char** argv, Invocation& invocation, int& exitCo
             ->type_name("N");
     CLI::Option* count =
         listen->add_option("--count", words.count, "Stop after this many frames, 1 to " + maxIndex)->type_name("N");
-    CLI::Option* listenTimeout =
-        listen->add_option("--timeout", words.timeout,
-                           "Stop when no frame comes for this many milliseconds, 0 to " + maxMs)
-            ->type_name("MS");
+    CLI::Option* listenTimeout = listen
+                                     ->add_option("--timeout", words.timeout,
+                                                  "Stop when no frame comes for this many milliseconds, 0 to " + maxMs)
+                                     ->type_name("MS");
 
     CLI::App* version = app.add_subcommand("version", "The library's version text");
     // At most one; none is told apart below, after CLI11 has refused unknown words.

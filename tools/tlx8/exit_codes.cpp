@@ -13,9 +13,7 @@ constexpr int kResultExitBase = 10;
 // Result codes run from 0 to this; the header names the ones that exist.
 constexpr int32_t kLastResultCode = TLX8_ERR_READ_FAILED;
 
-bool IsKnownFailure(int32_t resultCode) {
-    return resultCode != TLX8_OK && tlx8_result_name(resultCode) != nullptr;
-}
+bool IsKnownFailure(int32_t resultCode) { return resultCode != TLX8_OK && tlx8_result_name(resultCode) != nullptr; }
 
 }  // namespace
 

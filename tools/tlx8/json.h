@@ -19,8 +19,7 @@ std::string ReaderListJson(const std::vector<ReaderInfo>& readers);
 std::string ReplyJson(uint32_t index, size_t sentBytes, const std::vector<uint8_t>& reply,
                       const std::string& replyText);
 // {"index":..,"number":..,"frame_bytes":..,"frame_hex":..,"frame_text":..}
-std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame,
-                      const std::string& frameText);
+std::string FrameJson(uint32_t index, uint32_t number, const std::vector<uint8_t>& frame, const std::string& frameText);
 // {"version":..}
 std::string VersionJson(const std::string& version);
 

@@ -91,8 +91,8 @@ bool LoadTlx8(bool simulated, bool traced, Tlx8Library& library, std::string& er
         return false;
     }
     Tlx8Library loaded;
-    const std::string missing =
-        tlx8_host::BindTlx8Exports([module](const char* name) { return korvo_platform::ModuleFunction(module, name); }, loaded);
+    const std::string missing = tlx8_host::BindTlx8Exports(
+        [module](const char* name) { return korvo_platform::ModuleFunction(module, name); }, loaded);
     if (!missing.empty()) {
         error = "the library lacks" + missing;
         return false;

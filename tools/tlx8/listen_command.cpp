@@ -29,16 +29,14 @@ void PrintFrame(const Context& context, uint32_t index, uint32_t number, const s
     if (context.json) {
         std::cout << FrameJson(index, number, frame, text);
     } else {
-        std::cout << "Frame " << number << ", " << frame.size() << " bytes: " << HexText(frame) << "  |" << text
-                  << "|";
+        std::cout << "Frame " << number << ", " << frame.size() << " bytes: " << HexText(frame) << "  |" << text << "|";
     }
     // Flushed, so that whoever reads the output sees each frame when it comes.
     std::cout << std::endl;
 }
 
 uint64_t MillisecondsSince(Clock::time_point start) {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // Reads and prints frames until the request's end; the exit code.
@@ -70,9 +68,9 @@ int Listen(const Context& context, uint32_t index, uint32_t device, const Listen
         if (stop.Requested()) return kExitOk;
         if (result == TLX8_ERR_TIMEOUT) {
             if (request.timeoutMs && MillisecondsSince(lastFrame) >= *request.timeoutMs) {
-                return ReportFailure(context, result,
-                                     "listening to " + reader + ": no frame within " +
-                                         std::to_string(*request.timeoutMs) + " ms");
+                return ReportFailure(
+                    context, result,
+                    "listening to " + reader + ": no frame within " + std::to_string(*request.timeoutMs) + " ms");
             }
             continue;
         }

@@ -30,15 +30,14 @@ int32_t Exchange(const Context& context, uint32_t device, const SendRequest& req
     return TLX8_OK;
 }
 
-void PrintReply(const Context& context, uint32_t index, const SendRequest& request,
-                const std::vector<uint8_t>& reply) {
+void PrintReply(const Context& context, uint32_t index, const SendRequest& request, const std::vector<uint8_t>& reply) {
     const std::string text = PrintableText(std::string(reply.begin(), reply.end()), '.');
     if (context.json) {
         std::cout << ReplyJson(index, request.bytes.size(), reply, text) << "\n";
         return;
     }
-    std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": "
-              << HexText(request.bytes) << "\n"
+    std::cout << "Sent " << request.bytes.size() << " bytes to reader " << index << ": " << HexText(request.bytes)
+              << "\n"
               << "Reply, " << reply.size() << " bytes: " << HexText(reply) << "\n"
               << "As text: " << text << "\n";
 }

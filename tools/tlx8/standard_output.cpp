@@ -14,8 +14,9 @@ int FinishOutput(int exitCode) {
     errno = 0;
     if (std::cout.flush()) return exitCode;
     const int error = errno;
-    WriteErrorLine(std::cerr, "tlx8",
-                   std::string("cannot write the output") + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+    WriteErrorLine(
+        std::cerr, "tlx8",
+        std::string("cannot write the output") + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
     return exitCode == kExitOk ? kExitOutputFailed : exitCode;
 }
 

@@ -32,8 +32,8 @@ public:
 
     // Copies the text `field` of the device at `index` of the selection into
     // `dest` as CopyText does; KORVO_HID_NO_DEVICE when there is none.
-    HidStatus CopyDeviceText(int64_t index, uint16_t vendorId, uint16_t productId,
-                             std::wstring DeviceInfo::*field, char* dest, uint32_t capacity);
+    HidStatus CopyDeviceText(int64_t index, uint16_t vendorId, uint16_t productId, std::wstring DeviceInfo::*field,
+                             char* dest, uint32_t capacity);
 
     // Sets `device` to the device at `index` of the selection; false when none.
     bool Find(int64_t index, uint16_t vendorId, uint16_t productId, DeviceInfo& device);

@@ -6,9 +6,9 @@
 namespace korvo_hid {
 
 std::vector<DeviceInfo> SortedByPath(std::vector<DeviceInfo> devices, uint16_t vendorId) {
-    devices.erase(std::remove_if(devices.begin(), devices.end(),
-                                 [&](const DeviceInfo& d) { return d.vendorId != vendorId; }),
-                  devices.end());
+    devices.erase(
+        std::remove_if(devices.begin(), devices.end(), [&](const DeviceInfo& d) { return d.vendorId != vendorId; }),
+        devices.end());
     std::stable_sort(devices.begin(), devices.end(),
                      [](const DeviceInfo& a, const DeviceInfo& b) { return a.path < b.path; });
     return devices;

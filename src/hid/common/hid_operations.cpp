@@ -38,8 +38,7 @@ HidStatus Guarded(Body body) {
 HidStatus DeviceText(int32_t index, uint16_t familyId, uint16_t modelId, char* text, uint32_t capacity,
                      std::wstring DeviceInfo::*field) {
     if (text == nullptr || capacity == 0) return KORVO_HID_INVALID_ARGUMENT;
-    return Guarded(
-        [&] { return AttachedDevices().CopyDeviceText(index, familyId, modelId, field, text, capacity); });
+    return Guarded([&] { return AttachedDevices().CopyDeviceText(index, familyId, modelId, field, text, capacity); });
 }
 
 // Opens the device at `index` of the selection, and makes sure that what its
@@ -81,18 +80,18 @@ int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId)
     }
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                     char* text, uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                     uint32_t capacity) {
     return korvo_hid::DeviceText(index, familyId, modelId, text, capacity, &DeviceInfo::serialNumber);
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                char* text, uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                uint32_t capacity) {
     return korvo_hid::DeviceText(index, familyId, modelId, text, capacity, &DeviceInfo::product);
 }
 
-HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
-                                          uint16_t modelId, uint32_t index) {
+HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId, uint16_t modelId,
+                                          uint32_t index) {
     if (device == nullptr || flags != 0) return KORVO_HID_INVALID_ARGUMENT;
     return korvo_hid::Guarded([&]() -> HidStatus {
         std::shared_ptr<korvo_hid::Connection> connection;
@@ -118,12 +117,11 @@ HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
     });
 }
 
-HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
-                                     uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
+HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length, uint32_t reportId,
+                                     int32_t* count, uint32_t timeoutMs) {
     int32_t sent = 0;
     const HidStatus status = korvo_hid::Guarded([&]() -> HidStatus {
-        if (report == nullptr || length == 0 || length > tlx8::REPORT_SIZE ||
-            reportId > korvo_hid::kMaxReportId) {
+        if (report == nullptr || length == 0 || length > tlx8::REPORT_SIZE || reportId > korvo_hid::kMaxReportId) {
             return KORVO_HID_INVALID_ARGUMENT;
         }
         const std::shared_ptr<korvo_hid::Connection> connection = korvo_hid::OpenDevices().Find(device);

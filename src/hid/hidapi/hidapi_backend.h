@@ -52,8 +52,7 @@ public:
     // since it was listed), KORVO_HID_ACCESS_DENIED when its node may not be
     // opened, KORVO_HID_FAILED otherwise; one that cannot tell what it is,
     // KORVO_HID_NO_DEVICE.
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
-                   DeviceIdentity& opened) override;
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection, DeviceIdentity& opened) override;
 
 private:
     // The status of an open of `path` that failed.

@@ -44,8 +44,8 @@ HidStatus HidapiConnection::Failure(const HidApiDevice& device, HidStatus otherw
     return closing_ ? KORVO_HID_NOT_OPEN : otherwise;
 }
 
-HidStatus HidapiConnection::Write(const uint8_t* report, uint32_t length, uint8_t reportId,
-                                  uint32_t /*timeoutMs*/, int32_t& sent) {
+HidStatus HidapiConnection::Write(const uint8_t* report, uint32_t length, uint8_t reportId, uint32_t /*timeoutMs*/,
+                                  int32_t& sent) {
     if (length > tlx8::REPORT_SIZE) return KORVO_HID_INVALID_ARGUMENT;
     std::lock_guard<std::mutex> turn(writeTurn_);
     const HidStatus unusable = Unusable();

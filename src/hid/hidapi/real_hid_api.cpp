@@ -78,7 +78,8 @@ private:
 // waits on the node and on an eventfd that Wake() signals.
 class RealDevice : public HidApiDevice {
 public:
-    RealDevice(OwnedFd node, OwnedFd wake) : node_(std::move(node)), wake_(std::move(wake)), description_(node_.get()) {}
+    RealDevice(OwnedFd node, OwnedFd wake)
+        : node_(std::move(node)), wake_(std::move(wake)), description_(node_.get()) {}
 
     int Write(const uint8_t* data, size_t length) override {
         const ssize_t written = ::write(node_.get(), data, length);

@@ -9,8 +9,8 @@ namespace korvo_hid {
 LoopbackConnection::LoopbackConnection(const SimCard& card)
     : card_(std::in_place, card, std::chrono::steady_clock::now()) {}
 
-HidStatus LoopbackConnection::Write(const uint8_t* report, uint32_t length, uint8_t /*reportId*/,
-                                    uint32_t timeoutMs, int32_t& sent) {
+HidStatus LoopbackConnection::Write(const uint8_t* report, uint32_t length, uint8_t /*reportId*/, uint32_t timeoutMs,
+                                    int32_t& sent) {
     std::unique_lock<std::mutex> lock(mutex_);
     const bool room = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                         [&] { return closed_ || pending_.size() < kMaxPending; });

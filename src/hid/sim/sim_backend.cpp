@@ -15,8 +15,7 @@ std::vector<DeviceInfo> SimBackend::Enumerate(uint16_t vendorId) {
     return readers;
 }
 
-HidStatus SimBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
-                           DeviceIdentity& opened) {
+HidStatus SimBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection, DeviceIdentity& opened) {
     for (const DeviceInfo& reader : SimReaders()) {
         if (reader.path != device.path) continue;
         opened = DeviceIdentity{reader.vendorId, reader.productId, reader.serialNumber};

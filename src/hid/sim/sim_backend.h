@@ -36,8 +36,7 @@ class SimBackend : public Backend {
 public:
     std::unique_ptr<DeviceMonitor> WatchDevices() override;
     std::vector<DeviceInfo> Enumerate(uint16_t vendorId) override;
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
-                   DeviceIdentity& opened) override;
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection, DeviceIdentity& opened) override;
 };
 
 }  // namespace korvo_hid

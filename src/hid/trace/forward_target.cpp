@@ -38,9 +38,9 @@ bool Loadable(const std::string& path, std::string& reason) {
 // itself, or one it passes its calls on to.
 bool LeadsToATraceLayer(const HidOperations& operations, const std::string& path, std::string& reason) {
     const void* const functions[] = {
-        reinterpret_cast<const void*>(operations.count),  reinterpret_cast<const void*>(operations.serialNumber),
+        reinterpret_cast<const void*>(operations.count),   reinterpret_cast<const void*>(operations.serialNumber),
         reinterpret_cast<const void*>(operations.product), reinterpret_cast<const void*>(operations.open),
-        reinterpret_cast<const void*>(operations.close),  reinterpret_cast<const void*>(operations.write),
+        reinterpret_cast<const void*>(operations.close),   reinterpret_cast<const void*>(operations.write),
         reinterpret_cast<const void*>(operations.read)};
     std::set<std::string> checked;
     for (const void* function : functions) {

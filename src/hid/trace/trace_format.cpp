@@ -21,10 +21,10 @@ void AppendHexByte(std::string& text, uint8_t byte) {
 
 std::string StatusName(HidStatus status) {
     static const char* const kNames[] = {
-        "KORVO_HID_OK",           "KORVO_HID_FAILED",         "KORVO_HID_NO_DEVICE",
-        "KORVO_HID_NOT_OPEN",     "KORVO_HID_ACCESS_DENIED",  "KORVO_HID_DEVICE_GONE",
-        "KORVO_HID_TIMEOUT",      "KORVO_HID_INVALID_ARGUMENT", "KORVO_HID_WRITE_FAILED",
-        "KORVO_HID_READ_FAILED",  "KORVO_HID_BUFFER_TOO_SMALL", "KORVO_HID_TOO_MANY_OPEN",
+        "KORVO_HID_OK",          "KORVO_HID_FAILED",           "KORVO_HID_NO_DEVICE",
+        "KORVO_HID_NOT_OPEN",    "KORVO_HID_ACCESS_DENIED",    "KORVO_HID_DEVICE_GONE",
+        "KORVO_HID_TIMEOUT",     "KORVO_HID_INVALID_ARGUMENT", "KORVO_HID_WRITE_FAILED",
+        "KORVO_HID_READ_FAILED", "KORVO_HID_BUFFER_TOO_SMALL", "KORVO_HID_TOO_MANY_OPEN",
     };
     if (status < sizeof kNames / sizeof kNames[0]) return kNames[status];
     return "status " + std::to_string(status);
@@ -72,9 +72,9 @@ std::string QuotedText(const char* text, uint32_t capacity) {
 std::string TimeOfDay(std::chrono::system_clock::time_point time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     // to_time_t may round; the fraction is taken from the whole seconds it gave.
-    long long micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                           time - std::chrono::system_clock::from_time_t(seconds))
-                           .count();
+    long long micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(time - std::chrono::system_clock::from_time_t(seconds))
+            .count();
     if (micros < 0 || micros > 999999) micros = 0;
     std::tm fields{};
     if (!korvo_platform::ToLocalTime(seconds, fields)) return "??:??:??.??????";

@@ -85,8 +85,9 @@ private:
 void TellCameBackOnce(std::chrono::system_clock::time_point at) {
     static std::atomic<bool> told{false};
     if (told.exchange(true)) return;
-    TraceLine(at, "a call came back into the trace layer through the HID layer it forwards to, which leads back "
-                  "here; such calls fail (KORVO_HID_TRACE_TARGET names the HID layer to forward to)");
+    TraceLine(at,
+              "a call came back into the trace layer through the HID layer it forwards to, which leads back "
+              "here; such calls fail (KORVO_HID_TRACE_TARGET names the HID layer to forward to)");
 }
 
 // Runs `call`, which forwards one call to the target it is given (null when
@@ -108,8 +109,8 @@ auto Traced(Call call, Describe describe) {
     return result;
 }
 
-HidStatus ForwardText(decltype(HidOperations::serialNumber) HidOperations::*operation, const char* name,
-                      int32_t index, uint16_t familyId, uint16_t modelId, char* text, uint32_t capacity) {
+HidStatus ForwardText(decltype(HidOperations::serialNumber) HidOperations::*operation, const char* name, int32_t index,
+                      uint16_t familyId, uint16_t modelId, char* text, uint32_t capacity) {
     return Traced(
         [&](const HidOperations* target) -> HidStatus {
             if (target == nullptr) return KORVO_HID_FAILED;
@@ -149,20 +150,20 @@ int32_t KORVO_HID_CALL GetHidUsbDeviceCount(uint16_t familyId, uint16_t modelId)
         });
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                     char* text, uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceSerialNumber(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                     uint32_t capacity) {
     return korvo_hid_trace::ForwardText(&HidOperations::serialNumber, "GetHidUsbDeviceSerialNumber", index, familyId,
                                         modelId, text, capacity);
 }
 
-HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId,
-                                                char* text, uint32_t capacity) {
+HidStatus KORVO_HID_CALL GetHidUsbDeviceProduct(int32_t index, uint16_t familyId, uint16_t modelId, char* text,
+                                                uint32_t capacity) {
     return korvo_hid_trace::ForwardText(&HidOperations::product, "GetHidUsbDeviceProduct", index, familyId, modelId,
                                         text, capacity);
 }
 
-HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId,
-                                          uint16_t modelId, uint32_t index) {
+HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t flags, uint16_t familyId, uint16_t modelId,
+                                          uint32_t index) {
     return Traced(
         [&](const HidOperations* target) -> HidStatus {
             return target != nullptr ? target->open(device, flags, familyId, modelId, index) : KORVO_HID_FAILED;
@@ -190,8 +191,8 @@ HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t device) {
         });
 }
 
-HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length,
-                                     uint32_t reportId, int32_t* count, uint32_t timeoutMs) {
+HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t device, const uint8_t* report, uint32_t length, uint32_t reportId,
+                                     int32_t* count, uint32_t timeoutMs) {
     return Traced(
         [&](const HidOperations* target) -> HidStatus {
             if (target != nullptr) return target->write(device, report, length, reportId, count, timeoutMs);

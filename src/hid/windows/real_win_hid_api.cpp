@@ -61,7 +61,7 @@ public:
     DWORD Finish(OVERLAPPED& overlapped, DWORD& transferred, bool wait) override {
         transferred = 0;
         return GetOverlappedResult(handle_.get(), &overlapped, &transferred, wait ? TRUE : FALSE) ? ERROR_SUCCESS
-                                                                                                : GetLastError();
+                                                                                                  : GetLastError();
     }
     void Cancel(OVERLAPPED& overlapped) override { CancelIoEx(handle_.get(), &overlapped); }
 

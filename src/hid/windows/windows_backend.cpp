@@ -43,7 +43,7 @@ std::vector<DeviceInfo> WindowsBackend::Enumerate(uint16_t vendorId) {
 }
 
 HidStatus WindowsBackend::Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
-                              DeviceIdentity& opened) {
+                               DeviceIdentity& opened) {
     const std::wstring path = PathUtf16(device.path);
     DWORD error = ERROR_SUCCESS;
     std::unique_ptr<WinHidFile> file = api_.Open(path, FileAccess::ReadWrite, error);

@@ -57,8 +57,7 @@ public:
     // program holds the reader without sharing it); KORVO_HID_FAILED
     // otherwise, and for a device whose reports are longer than
     // tlx8::REPORT_SIZE. `opened` is read from the interface opened.
-    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection,
-                   DeviceIdentity& opened) override;
+    HidStatus Open(const DeviceInfo& device, std::unique_ptr<Connection>& connection, DeviceIdentity& opened) override;
 
 private:
     WinHidApi& api_;

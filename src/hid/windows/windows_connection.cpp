@@ -75,9 +75,7 @@ HidStatus WindowsConnection::Write(const uint8_t* report, uint32_t length, uint8
     switch (outcome.kind) {
         case Outcome::Closed: return KORVO_HID_NOT_OPEN;
         case Outcome::Failed: return Failure(outcome.error, KORVO_HID_WRITE_FAILED);
-        case Outcome::TimedOut:
-            sent = static_cast<int32_t>(outcome.transferred);
-            return KORVO_HID_TIMEOUT;
+        case Outcome::TimedOut: sent = static_cast<int32_t>(outcome.transferred); return KORVO_HID_TIMEOUT;
         case Outcome::Done: break;
     }
     sent = static_cast<int32_t>(outcome.transferred);

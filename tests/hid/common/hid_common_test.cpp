@@ -64,11 +64,11 @@ std::vector<std::string> Paths(const std::vector<DeviceInfo>& devices) {
 }
 
 TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
-    const std::vector<DeviceInfo> sorted = korvo_hid::SortedByPath(
-        {Device("/dev/hidraw3", 0x23E7, 0x0008), Device("/dev/hidraw1", 0x23E7, 0x0009),
-         Device("/dev/hidraw0", 0x1234, 0x0008), Device("/dev/hidraw2", 0x23E7, 0x0008),
-         Device("/dev/hidraw10", 0x23E7, 0x0008)},
-        0x23E7);
+    const std::vector<DeviceInfo> sorted =
+        korvo_hid::SortedByPath({Device("/dev/hidraw3", 0x23E7, 0x0008), Device("/dev/hidraw1", 0x23E7, 0x0009),
+                                 Device("/dev/hidraw0", 0x1234, 0x0008), Device("/dev/hidraw2", 0x23E7, 0x0008),
+                                 Device("/dev/hidraw10", 0x23E7, 0x0008)},
+                                0x23E7);
     // Ordered as texts: an index names the same device in every call.
     EXPECT_EQ(Paths(sorted),
               (std::vector<std::string>{"/dev/hidraw1", "/dev/hidraw10", "/dev/hidraw2", "/dev/hidraw3"}));
@@ -85,9 +85,9 @@ TEST(DeviceSelection, KeepsTheVendorOrderedByPathAndCountsWithinAProduct) {
         const char* path;  // null: none
     };
     const Case cases[] = {
-        {0, 0, "/dev/hidraw1"},      {0, 3, "/dev/hidraw3"},      {0, 4, nullptr},
+        {0, 0, "/dev/hidraw1"},       {0, 3, "/dev/hidraw3"},      {0, 4, nullptr},
         {0x0008, 0, "/dev/hidraw10"}, {0x0008, 2, "/dev/hidraw3"}, {0x0008, 3, nullptr},
-        {0x0009, 0, "/dev/hidraw1"}, {0x0777, 0, nullptr},        {0, -1, nullptr},
+        {0x0009, 0, "/dev/hidraw1"},  {0x0777, 0, nullptr},        {0, -1, nullptr},
     };
     for (const Case& c : cases) {
         const DeviceInfo* found = selection.At(c.product, c.index);
@@ -111,8 +111,8 @@ TEST(DeviceSelection, EveryIndexOfEverySelectionIsTheOneAWalkFinds) {
     }
     const std::vector<DeviceInfo> sorted = korvo_hid::SortedByPath(devices, 0x23E7);
     const korvo_hid::DeviceSelection selection(sorted);
-    for (const uint16_t product : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}, uint16_t{4}, uint16_t{5},
-                                   uint16_t{0xFFFF}}) {
+    for (const uint16_t product :
+         {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}, uint16_t{4}, uint16_t{5}, uint16_t{0xFFFF}}) {
         std::vector<const DeviceInfo*> walked;
         for (const DeviceInfo& device : sorted) {
             if (product == 0 || device.productId == product) walked.push_back(&device);
@@ -199,8 +199,13 @@ TEST(HandleTable, UnknownHandlesFindNothing) {
     ASSERT_EQ(table.Add(std::make_shared<NullConnection>(), open), KORVO_HID_OK);
     const uint32_t slotMask = (1u << HandleTable::kSlotBits) - 1;
     const uint32_t unknown[] = {
-        0u, open & slotMask, open + (1u << HandleTable::kSlotBits), open - (1u << HandleTable::kSlotBits),
-        open + 1, open | slotMask, 0xFFFFFFFFu,
+        0u,
+        open & slotMask,
+        open + (1u << HandleTable::kSlotBits),
+        open - (1u << HandleTable::kSlotBits),
+        open + 1,
+        open | slotMask,
+        0xFFFFFFFFu,
     };
     for (const uint32_t handle : unknown) {
         EXPECT_EQ(table.Find(handle), nullptr) << handle;

@@ -102,13 +102,11 @@ TEST_P(UsbStrings, BecomeSingleByteTexts) {
     EXPECT_STREQ(product, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UsbStrings,
-    ::testing::Values(TextCase{"Ascii", std::wstring(L"TLX8-0001 v2"), "TLX8-0001 v2"},
-                      TextCase{"Empty", std::wstring(), ""},
-                      TextCase{"Missing", std::nullopt, ""},
-                      TextCase{"NonAscii", std::wstring(L"Z\u00FCrich-\u20AC7"), "Z?rich-?7"}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, UsbStrings,
+                         ::testing::Values(TextCase{"Ascii", std::wstring(L"TLX8-0001 v2"), "TLX8-0001 v2"},
+                                           TextCase{"Empty", std::wstring(), ""}, TextCase{"Missing", std::nullopt, ""},
+                                           TextCase{"NonAscii", std::wstring(L"Z\u00FCrich-\u20AC7"), "Z?rich-?7"}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 struct OpenCase {
     const char* name;
@@ -349,8 +347,7 @@ struct FailureAroundCloseCase {
 
 void PrintTo(const FailureAroundCloseCase& c, std::ostream* out) { *out << c.name; }
 
-class ReadFailingAroundAClose : public HidapiBackend,
-                                public ::testing::WithParamInterface<FailureAroundCloseCase> {};
+class ReadFailingAroundAClose : public HidapiBackend, public ::testing::WithParamInterface<FailureAroundCloseCase> {};
 
 TEST_P(ReadFailingAroundAClose, IsNotOpenAtOnceOnceTheCloseHasBegun) {
     const uint32_t device = OpenOneReader();
@@ -379,11 +376,10 @@ TEST_P(ReadFailingAroundAClose, IsNotOpenAtOnceOnceTheCloseHasBegun) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadFailingAroundAClose,
-    ::testing::Values(FailureAroundCloseCase{"CloseBegun", true, KORVO_HID_NOT_OPEN, true},
-                      FailureAroundCloseCase{"StillOpen", false, KORVO_HID_READ_FAILED, false}),
-    [](const ::testing::TestParamInfo<FailureAroundCloseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadFailingAroundAClose,
+                         ::testing::Values(FailureAroundCloseCase{"CloseBegun", true, KORVO_HID_NOT_OPEN, true},
+                                           FailureAroundCloseCase{"StillOpen", false, KORVO_HID_READ_FAILED, false}),
+                         [](const ::testing::TestParamInfo<FailureAroundCloseCase>& info) { return info.param.name; });
 
 TEST_F(HidapiBackend, WriteGoesOutWhileAReadWaitsAndTheReadGetsTheReply) {
     const uint32_t device = OpenOneReader();
@@ -423,7 +419,8 @@ TEST_F(HidapiBackend, ReadsAndWritesFromManyThreadsNeverOverlapTwoReadsOrTwoWrit
         });
         threads.emplace_back([&] {
             const uint8_t command[64] = {0x02};
-            for (int i = 0; i < kRounds; ++i) EXPECT_EQ(HidUsbWrite(device, command, 64, 0, nullptr, 1000), KORVO_HID_OK);
+            for (int i = 0; i < kRounds; ++i)
+                EXPECT_EQ(HidUsbWrite(device, command, 64, 0, nullptr, 1000), KORVO_HID_OK);
         });
     }
     for (std::thread& thread : threads) thread.join();
@@ -483,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"AnotherSerialNumber", Interface{"/dev/hidraw0", L"A-2", L"Reader", 0x0008}, KORVO_HID_NO_DEVICE},
         IdentityCase{"NoSerialNumber", Interface{"/dev/hidraw0", std::nullopt, L"Reader", 0x0008}, KORVO_HID_NO_DEVICE},
         IdentityCase{"AnotherProduct", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0009}, KORVO_HID_NO_DEVICE},
-        IdentityCase{"AnotherVendor", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0008, 0x046D}, KORVO_HID_NO_DEVICE},
+        IdentityCase{"AnotherVendor", Interface{"/dev/hidraw0", L"A-1", L"Reader", 0x0008, 0x046D},
+                     KORVO_HID_NO_DEVICE},
         IdentityCase{"NothingListedThere", Interface{"/dev/hidraw9"}, KORVO_HID_NO_DEVICE}),
     [](const ::testing::TestParamInfo<IdentityCase>& info) { return info.param.name; });
 
@@ -498,10 +496,8 @@ struct UnplugCase {
 void PrintTo(const UnplugCase& c, std::ostream* out) { *out << c.name; }
 
 const auto kUnplugCases = ::testing::Values(
-    UnplugCase{"KernelSaysWhileTheNodeLingers", true, -1, true, 0},
-    UnplugCase{"NodeAlreadyGone", false, 0, true, 1},
-    UnplugCase{"NodeGoesALittleAfter", false, 3, true, 4},
-    UnplugCase{"NodeStays", false, -1, false, -1});
+    UnplugCase{"KernelSaysWhileTheNodeLingers", true, -1, true, 0}, UnplugCase{"NodeAlreadyGone", false, 0, true, 1},
+    UnplugCase{"NodeGoesALittleAfter", false, 3, true, 4}, UnplugCase{"NodeStays", false, -1, false, -1});
 
 std::string UnplugCaseName(const ::testing::TestParamInfo<UnplugCase>& info) { return info.param.name; }
 

@@ -62,10 +62,24 @@ TEST(SimReaders, PathsOrderAsTheListForAnyNumberOfReaders) {
 
 TEST(SimReaders, ProductIdIsHexDigitsAndNothingElse) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"0", 0},        {"FFFF", 0xFFFF}, {"0xffff", 0xFFFF}, {"0009", 9},
-        {"0x0009", 9},   {"00009", -1},    {"0x00009", -1},    {"10000", -1},
-        {"0x", -1},      {" 9", -1},       {"+9", -1},         {"-0", -1},
-        {"9 ", -1},      {"9\nX", -1},     {std::string("\0" "9", 2), -1},
+        {"0", 0},
+        {"FFFF", 0xFFFF},
+        {"0xffff", 0xFFFF},
+        {"0009", 9},
+        {"0x0009", 9},
+        {"00009", -1},
+        {"0x00009", -1},
+        {"10000", -1},
+        {"0x", -1},
+        {" 9", -1},
+        {"+9", -1},
+        {"-0", -1},
+        {"9 ", -1},
+        {"9\nX", -1},
+        {std::string("\0"
+                     "9",
+                     2),
+         -1},
     };
     for (const auto& [pid, expected] : cases) {
         const auto readers = korvo_hid::ParseSimReaders("S,P," + pid);
@@ -91,8 +105,7 @@ TEST(SimHid, TextsByIndexWithinTheSelection) {
     CanaryBuffer<127> text("");
     EXPECT_EQ(GetHidUsbDeviceSerialNumber(1, kFamily, 0, text.data(), 126), KORVO_HID_OK);
     EXPECT_EQ(text.text(), "B2");
-    EXPECT_EQ(GetHidUsbDeviceSerialNumber(1, kFamily, korvo_hid::kSimDefaultProductId, text.data(), 126),
-              KORVO_HID_OK);
+    EXPECT_EQ(GetHidUsbDeviceSerialNumber(1, kFamily, korvo_hid::kSimDefaultProductId, text.data(), 126), KORVO_HID_OK);
     EXPECT_EQ(text.text(), "C3");
     EXPECT_EQ(GetHidUsbDeviceProduct(0, kFamily, 9, text.data(), 126), KORVO_HID_OK);
     EXPECT_EQ(text.text(), "Beta");

@@ -92,7 +92,7 @@ TEST(SimCard, FollowsTheProductIdInAReaderDescription) {
 // A reader written once for each: the simulated readers' positional
 // product id, or tlx8-virtual's pid=, then the same card fields.
 struct BothReadersCase {
-    std::string productId;  // empty: the default
+    std::string productId;   // empty: the default
     std::string cardFields;  // after the product id, ',' first; may be empty
     bool accepted;
 };

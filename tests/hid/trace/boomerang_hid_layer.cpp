@@ -19,8 +19,8 @@ Function TraceLayerOperation(const char* name) {
     return layer != nullptr ? reinterpret_cast<Function>(korvo_platform::ModuleFunction(layer, name)) : nullptr;
 }
 
-#define KORVO_PASS_ON(name, failure, ...)                                           \
-    const auto operation = TraceLayerOperation<decltype(&name)>(#name);              \
+#define KORVO_PASS_ON(name, failure, ...)                               \
+    const auto operation = TraceLayerOperation<decltype(&name)>(#name); \
     return operation != nullptr ? operation(__VA_ARGS__) : failure
 
 }  // namespace

@@ -26,8 +26,7 @@ HidStatus KORVO_HID_CALL HidUsbOpenDevice(uint32_t* device, uint32_t, uint16_t, 
 
 HidStatus KORVO_HID_CALL HidUsbCloseDevice(uint32_t) { return KORVO_HID_OK; }
 
-HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t, const uint8_t*, uint32_t length, uint32_t, int32_t* count,
-                                     uint32_t) {
+HidStatus KORVO_HID_CALL HidUsbWrite(uint32_t, const uint8_t*, uint32_t length, uint32_t, int32_t* count, uint32_t) {
     if (count != nullptr) *count = static_cast<int32_t>(length);
     return KORVO_HID_OK;
 }

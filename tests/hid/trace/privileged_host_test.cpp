@@ -64,8 +64,8 @@ struct ProbeRun {
 };
 
 // The probe at `program` with only `environment`, counting through `layer`.
-ProbeRun RunProbe(const std::string& program, const std::string& layer, const std::map<std::string, std::string>& environment,
-             const std::string& folder) {
+ProbeRun RunProbe(const std::string& program, const std::string& layer,
+                  const std::map<std::string, std::string>& environment, const std::string& folder) {
     const std::string outPath = folder + "/out";
     const std::string errPath = folder + "/err";
     std::vector<std::string> texts = {program, layer};

@@ -57,17 +57,19 @@ TEST_P(TraceReportedCount, ShowsNoByteBeyondTheBuffer) {
     const std::vector<std::string> calls = trace_test::Calls(trace_test::TraceLinesAfter(start));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "HidUsbRead(device=" + std::to_string(static_cast<uint32_t>(c.reported)) +
-                            ", length=" + std::to_string(c.length) + ", reportId=0, timeoutMs=0) -> KORVO_HID_OK count=" +
-                            std::to_string(c.reported) + " report=" + Placed(c.shown) + c.after);
+                            ", length=" + std::to_string(c.length) +
+                            ", reportId=0, timeoutMs=0) -> KORVO_HID_OK count=" + std::to_string(c.reported) +
+                            " report=" + Placed(c.shown) + c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TraceReportedCount,
-    ::testing::Values(ReportedRead{"OneShort", 4, 3, 3, ""}, ReportedRead{"Exactly", 4, 4, 4, ""},
-                      ReportedRead{"OneMore", 4, 5, 4, ""}, ReportedRead{"FarMore", 4, 100000, 4, ""},
-                      ReportedRead{"Negative", 4, -1, 0, ""}, ReportedRead{"AWholeReport", 64, 64, 64, ""},
-                      ReportedRead{"OneMoreThanAWholeReport", 64, 65, 64, ""},
-                      ReportedRead{"LongerBuffer", 65, 66, 64, " ... (65 bytes)"}),
-    [](const ::testing::TestParamInfo<ReportedRead>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, TraceReportedCount,
+                         ::testing::Values(ReportedRead{"OneShort", 4, 3, 3, ""}, ReportedRead{"Exactly", 4, 4, 4, ""},
+                                           ReportedRead{"OneMore", 4, 5, 4, ""},
+                                           ReportedRead{"FarMore", 4, 100000, 4, ""},
+                                           ReportedRead{"Negative", 4, -1, 0, ""},
+                                           ReportedRead{"AWholeReport", 64, 64, 64, ""},
+                                           ReportedRead{"OneMoreThanAWholeReport", 64, 65, 64, ""},
+                                           ReportedRead{"LongerBuffer", 65, 66, 64, " ... (65 bytes)"}),
+                         [](const ::testing::TestParamInfo<ReportedRead>& info) { return info.param.name; });
 
 }  // namespace

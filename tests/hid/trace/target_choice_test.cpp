@@ -41,7 +41,8 @@ TEST(DefaultTarget, IsTheHidLayerInTheLibraryFolder) {
     // Forwarded, not refused: the one line is the call.
     const std::vector<std::string> lines = trace_test::TraceLinesAfter(0);
     EXPECT_EQ(trace_test::Calls(lines), std::vector<std::string>{"GetHidUsbDeviceCount(familyId=0x23E7, "
-                                                                 "modelId=0x0000) -> " + std::to_string(traced)});
+                                                                 "modelId=0x0000) -> " +
+                                                                 std::to_string(traced)});
     EXPECT_EQ(lines.size(), 1u);
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string> TraceLinesAfter(size_t offset);
 // One line of the trace, taken apart.
 struct TracedCall {
     unsigned thread = 0;
-    std::string call;       // "HidUsbCloseDevice(device=1) -> KORVO_HID_OK"
+    std::string call;  // "HidUsbCloseDevice(device=1) -> KORVO_HID_OK"
     double milliseconds = 0;
 };
 

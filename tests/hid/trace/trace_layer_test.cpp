@@ -168,8 +168,9 @@ TEST(TraceLayer, ForwardsEveryCallUnchangedAndTracesEachOne) {
         "HidUsbOpenDevice(flags=0, familyId=0x23E7, modelId=0x0031, index=0) -> KORVO_HID_OK device=" + d,
         "HidUsbWrite(device=" + d + ", length=5, reportId=0, timeoutMs=1000, report=" + report +
             ") -> KORVO_HID_OK count=6",
-        "HidUsbWrite(device=" + d + ", length=3, reportId=0, timeoutMs=1000, report=02 48 49, count=null) -> "
-        "KORVO_HID_OK",
+        "HidUsbWrite(device=" + d +
+            ", length=3, reportId=0, timeoutMs=1000, report=02 48 49, count=null) -> "
+            "KORVO_HID_OK",
         "HidUsbWrite(device=" + d + ", length=65, reportId=0, timeoutMs=1000, report=" + tooLong +
             " ... (65 bytes)) -> KORVO_HID_INVALID_ARGUMENT count=0",
         "HidUsbWrite(device=" + d + ", length=5, reportId=256, timeoutMs=1000, report=" + report +

@@ -118,8 +118,7 @@ int FakeWinHidApi::QueryOpens() {
     return queryOpens_;
 }
 
-DWORD FakeWinHidApi::Start(const std::wstring& path, bool read, uint8_t* buffer, DWORD length,
-                           OVERLAPPED& overlapped) {
+DWORD FakeWinHidApi::Start(const std::wstring& path, bool read, uint8_t* buffer, DWORD length, OVERLAPPED& overlapped) {
     std::lock_guard<std::mutex> lock(mutex_);
     Interface& i = *interfaces_.at(path);
     std::deque<Step>& script = read ? i.reads : i.writes;
@@ -163,8 +162,8 @@ void FakeWinHidApi::End(const Transfer& transfer, DWORD error, DWORD transferred
 
 void FakeWinHidApi::Cancel(OVERLAPPED& overlapped) {
     std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = std::find_if(pending_.begin(), pending_.end(),
-                                    [&](const Transfer& t) { return t.overlapped == &overlapped; });
+    const auto found =
+        std::find_if(pending_.begin(), pending_.end(), [&](const Transfer& t) { return t.overlapped == &overlapped; });
     if (found == pending_.end()) return;
     ++interfaces_.at(found->path)->cancelled;
     if (found->step.kind == Step::Racing) {

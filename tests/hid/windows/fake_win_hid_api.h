@@ -24,11 +24,11 @@ constexpr uint16_t kVendorId = 0x23E7;
 // What one transfer does when it is started.
 struct Step {
     enum Kind {
-        Done,      // ends at once: a read with `bytes`, a write taking `taken` bytes
-        Never,     // stays under way until the test ends it or it is cancelled
-        Racing,    // stays under way, and goes through as it is cancelled: a cancel come too late
-        Refused,   // ReadFile or WriteFile itself fails with `error`
-        Fails,     // goes under way and ends at once with `error`
+        Done,     // ends at once: a read with `bytes`, a write taking `taken` bytes
+        Never,    // stays under way until the test ends it or it is cancelled
+        Racing,   // stays under way, and goes through as it is cancelled: a cancel come too late
+        Refused,  // ReadFile or WriteFile itself fails with `error`
+        Fails,    // goes under way and ends at once with `error`
     } kind = Done;
     std::vector<uint8_t> bytes;  // a read's report, report-id byte first
     DWORD taken = 0;
@@ -55,9 +55,9 @@ struct Interface {
     std::optional<std::wstring> product = std::wstring(L"Reader");
     USHORT inputLength = 65;
     USHORT outputLength = 65;
-    bool listed = true;                  // among SetupAPI's present interfaces
-    DWORD queryError = ERROR_SUCCESS;    // CreateFile without access fails with this
-    DWORD openError = ERROR_SUCCESS;     // CreateFile for reading and writing fails with this
+    bool listed = true;                // among SetupAPI's present interfaces
+    DWORD queryError = ERROR_SUCCESS;  // CreateFile without access fails with this
+    DWORD openError = ERROR_SUCCESS;   // CreateFile for reading and writing fails with this
     // Runs as CreateFile for reading and writing starts: the device changes under the open.
     std::function<void(Interface&)> onOpen{};
 
@@ -67,7 +67,7 @@ struct Interface {
     std::deque<Step> writes{};
 
     std::vector<std::vector<uint8_t>> written{};  // every buffer handed to WriteFile
-    std::vector<DWORD> readLengths{};  // of every ReadFile
+    std::vector<DWORD> readLengths{};             // of every ReadFile
     // Of every wait for a transfer: its timeout as it starts, what woke it as it returns.
     std::vector<DWORD> waitTimeouts{};
     std::vector<DWORD> wakes{};

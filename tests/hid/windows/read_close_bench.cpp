@@ -89,10 +89,11 @@ int main(int argc, char** argv) {
 
     std::printf("read waiting %d ms, then closed: %zu wait(s) issued, returned %.1f us after the close\n", longWaitMs,
                 longRead.waits, longRead.closeToReturnUs);
-    std::printf("%d reads closed while waiting: %.2f waits per read; close to return: median %.1f us, "
-                "99th percentile %.1f us, max %.1f us\n",
-                rounds, static_cast<double>(waits) / rounds, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
-                *std::max_element(latencies.begin(), latencies.end()));
+    std::printf(
+        "%d reads closed while waiting: %.2f waits per read; close to return: median %.1f us, "
+        "99th percentile %.1f us, max %.1f us\n",
+        rounds, static_cast<double>(waits) / rounds, Percentile(latencies, 0.5), Percentile(latencies, 0.99),
+        *std::max_element(latencies.begin(), latencies.end()));
     std::printf("every read ended with KORVO_HID_NOT_OPEN: %s\n", allNotOpen ? "yes" : "no");
     return allNotOpen ? EXIT_SUCCESS : EXIT_FAILURE;
 }

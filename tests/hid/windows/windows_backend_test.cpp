@@ -175,8 +175,7 @@ TEST_P(UsbStrings, BecomeSingleByteTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsbStrings,
     ::testing::Values(TextCase{"Ascii", std::wstring(L"TLX8-0001 v2"), "TLX8-0001 v2"},
-                      TextCase{"Empty", std::wstring(), ""},
-                      TextCase{"NoneGiven", std::nullopt, ""},
+                      TextCase{"Empty", std::wstring(), ""}, TextCase{"NoneGiven", std::nullopt, ""},
                       TextCase{"NonAscii", std::wstring(L"Z\u00FCrich-\u20AC7"), "Z?rich-?7"},
                       TextCase{"LongestUsbString", std::wstring(126, L'S'), std::string(126, 'S')}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
@@ -310,28 +309,27 @@ constexpr Direction kRead = Direction::Read;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransferFailure,
-    ::testing::Values(
-        TransferCase{"ShortWrite", kWrite, Step::Takes(30), false, KORVO_HID_WRITE_FAILED, 30, 0},
-        TransferCase{"OneByteShort", kWrite, Step::Takes(64), false, KORVO_HID_WRITE_FAILED, 64, 0},
-        TransferCase{"NothingTaken", kWrite, Step::Takes(0), false, KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"WriteRefused", kWrite, Step::RefusedWith(ERROR_INVALID_PARAMETER), false,
-                     KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"WriteFailedUnderWay", kWrite, Step::FailsWith(ERROR_GEN_FAILURE), false,
-                     KORVO_HID_WRITE_FAILED, 0, 0},
-        TransferCase{"UnpluggedWrite", kWrite, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
-                     KORVO_HID_DEVICE_GONE, 0, 0},
-        TransferCase{"WriteFailedAndNoLongerListed", kWrite, Step::FailsWith(ERROR_ACCESS_DENIED), true,
-                     KORVO_HID_DEVICE_GONE, 0, 0},
-        TransferCase{"NotTakenInTime", kWrite, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
-        TransferCase{"NothingInTime", kRead, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
-        TransferCase{"ReadRefused", kRead, Step::RefusedWith(ERROR_INVALID_USER_BUFFER), false,
-                     KORVO_HID_READ_FAILED, 0, 0},
-        TransferCase{"ReadFailedUnderWay", kRead, Step::FailsWith(ERROR_GEN_FAILURE), false, KORVO_HID_READ_FAILED,
-                     0, 0},
-        TransferCase{"UnpluggedRead", kRead, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
-                     KORVO_HID_DEVICE_GONE, 0, 0},
-        TransferCase{"ReadFailedAndNoLongerListed", kRead, Step::FailsWith(ERROR_ACCESS_DENIED), true,
-                     KORVO_HID_DEVICE_GONE, 0, 0}),
+    ::testing::Values(TransferCase{"ShortWrite", kWrite, Step::Takes(30), false, KORVO_HID_WRITE_FAILED, 30, 0},
+                      TransferCase{"OneByteShort", kWrite, Step::Takes(64), false, KORVO_HID_WRITE_FAILED, 64, 0},
+                      TransferCase{"NothingTaken", kWrite, Step::Takes(0), false, KORVO_HID_WRITE_FAILED, 0, 0},
+                      TransferCase{"WriteRefused", kWrite, Step::RefusedWith(ERROR_INVALID_PARAMETER), false,
+                                   KORVO_HID_WRITE_FAILED, 0, 0},
+                      TransferCase{"WriteFailedUnderWay", kWrite, Step::FailsWith(ERROR_GEN_FAILURE), false,
+                                   KORVO_HID_WRITE_FAILED, 0, 0},
+                      TransferCase{"UnpluggedWrite", kWrite, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
+                                   KORVO_HID_DEVICE_GONE, 0, 0},
+                      TransferCase{"WriteFailedAndNoLongerListed", kWrite, Step::FailsWith(ERROR_ACCESS_DENIED), true,
+                                   KORVO_HID_DEVICE_GONE, 0, 0},
+                      TransferCase{"NotTakenInTime", kWrite, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
+                      TransferCase{"NothingInTime", kRead, Step::Pending(), false, KORVO_HID_TIMEOUT, 0, 1},
+                      TransferCase{"ReadRefused", kRead, Step::RefusedWith(ERROR_INVALID_USER_BUFFER), false,
+                                   KORVO_HID_READ_FAILED, 0, 0},
+                      TransferCase{"ReadFailedUnderWay", kRead, Step::FailsWith(ERROR_GEN_FAILURE), false,
+                                   KORVO_HID_READ_FAILED, 0, 0},
+                      TransferCase{"UnpluggedRead", kRead, Step::FailsWith(ERROR_DEVICE_NOT_CONNECTED), false,
+                                   KORVO_HID_DEVICE_GONE, 0, 0},
+                      TransferCase{"ReadFailedAndNoLongerListed", kRead, Step::FailsWith(ERROR_ACCESS_DENIED), true,
+                                   KORVO_HID_DEVICE_GONE, 0, 0}),
     [](const ::testing::TestParamInfo<TransferCase>& info) { return info.param.name; });
 
 // A transfer that the timeout or a close cancels, and that may have gone
@@ -352,9 +350,8 @@ class CancelledTransfer : public WindowsBackend, public ::testing::WithParamInte
 
 TEST_P(CancelledTransfer, KeepsWhatWentThroughBeforeTheCancel) {
     const CancelCase& c = GetParam();
-    const uint32_t device = OpenOneReader([&](Interface& i) {
-        (c.direction == Direction::Write ? i.writes : i.reads) = {c.step};
-    });
+    const uint32_t device =
+        OpenOneReader([&](Interface& i) { (c.direction == Direction::Write ? i.writes : i.reads) = {c.step}; });
     const uint8_t report[64] = {0x02, 0x41, 0x03};
     uint8_t buffer[64] = {};
     int32_t count = -1;
@@ -394,8 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                    kPlaced},
         CancelCase{"NoReportBeforeTheClose", kRead, true, Step::Pending(), KORVO_HID_NOT_OPEN, 0, {}},
         CancelCase{"TakenAsTheTimeoutCancels", kWrite, false, Step::TakesAsCancelled(65), KORVO_HID_OK, 65, {}},
-        CancelCase{"OneByteShortAsTheTimeoutCancels", kWrite, false, Step::TakesAsCancelled(64),
-                   KORVO_HID_WRITE_FAILED, 64, {}},
+        CancelCase{"OneByteShortAsTheTimeoutCancels",
+                   kWrite,
+                   false,
+                   Step::TakesAsCancelled(64),
+                   KORVO_HID_WRITE_FAILED,
+                   64,
+                   {}},
         CancelCase{"NotTakenBeforeTheTimeout", kWrite, false, Step::Pending(), KORVO_HID_TIMEOUT, 0, {}},
         CancelCase{"TakenAsTheCloseCancels", kWrite, true, Step::TakesAsCancelled(65), KORVO_HID_OK, 65, {}},
         CancelCase{"NotTakenBeforeTheClose", kWrite, true, Step::Pending(), KORVO_HID_NOT_OPEN, 0, {}}),

@@ -70,7 +70,8 @@ TEST_F(DllVersionResource, StringTableNamesTheFileAndItsVersions) {
     };
     for (const Entry& entry : entries) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(entry.name)));
-        const auto* text = static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\040904B0\\") + entry.name, length));
+        const auto* text =
+            static_cast<const wchar_t*>(Query(std::wstring(L"\\StringFileInfo\\040904B0\\") + entry.name, length));
         ASSERT_NE(text, nullptr);
         if (entry.value.empty()) {
             EXPECT_GT(std::wstring(text).size(), 0u);

@@ -32,8 +32,8 @@ Environment Failing(const std::string& script) {
 
 TEST(ToolListen, OutputThatCannotBeWrittenEndsItWithExitCodeThree) {
     // Without the failed write ending it, listening would go on to the fifth frame.
-    const ToolRun run = RunTool({"--sim", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders,
-                                tool_test::Output::Full);
+    const ToolRun run =
+        RunTool({"--sim", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders, tool_test::Output::Full);
     ExpectFailureLine(run, 3, "tlx8: cannot write the output");
     EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
 }
@@ -51,8 +51,8 @@ TEST(ToolListen, APipeWhoseReaderHasGoneEndsItWithExitCodeThree) {
 // last one read, and the reader is closed straight after.
 TEST(ToolListen, StopsAtTheFirstWriteThatFails) {
     for (const tool_test::Output output : {tool_test::Output::Full, tool_test::Output::BrokenPipe}) {
-        const ToolRun run = RunTool({"--sim", "--trace", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders,
-                                    output);
+        const ToolRun run =
+            RunTool({"--sim", "--trace", "listen", "--serial", "CARD-1", "--count", "5"}, kReaders, output);
         EXPECT_EQ(run.exitCode, 3) << Shown(run);
         size_t framesRead = 0;
         std::string lastTraced;
@@ -101,14 +101,26 @@ TEST_P(ToolListenEnding, IsOneLineAndItsExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolListenEnding,
     ::testing::Values(
-        EndingCase{"NothingWithinTheTimeout", {"--index", "0", "--timeout", "50"}, kReaders, 20,
-                   "listening to reader 0: no frame within 50 ms", 0},
-        EndingCase{"TimeoutZeroTakesOnlyWhatWaits", {"--index", "1", "--timeout", "0"}, kReaders, 20,
-                   "TLX8_ERR_TIMEOUT", 0},
-        EndingCase{"TimeoutAfterTheLastFrame", {"--index", "1", "--timeout", "50"}, Failing("read=6,ok_reads=2"), 20,
-                   "no frame within 50 ms", 2},
-        EndingCase{"UnpluggedWhileListening", {"--index", "1"}, Failing("read=5,ok_reads=2"), 12,
-                   "tlx8: reader 1 was unplugged while listening (TLX8_ERR_NO_DEVICE)", 2},
+        EndingCase{"NothingWithinTheTimeout",
+                   {"--index", "0", "--timeout", "50"},
+                   kReaders,
+                   20,
+                   "listening to reader 0: no frame within 50 ms",
+                   0},
+        EndingCase{
+            "TimeoutZeroTakesOnlyWhatWaits", {"--index", "1", "--timeout", "0"}, kReaders, 20, "TLX8_ERR_TIMEOUT", 0},
+        EndingCase{"TimeoutAfterTheLastFrame",
+                   {"--index", "1", "--timeout", "50"},
+                   Failing("read=6,ok_reads=2"),
+                   20,
+                   "no frame within 50 ms",
+                   2},
+        EndingCase{"UnpluggedWhileListening",
+                   {"--index", "1"},
+                   Failing("read=5,ok_reads=2"),
+                   12,
+                   "tlx8: reader 1 was unplugged while listening (TLX8_ERR_NO_DEVICE)",
+                   2},
         EndingCase{"ReadFailed", {"--index", "1"}, Failing("read=9,ok_reads=1"), 22, "TLX8_ERR_READ_FAILED", 1},
         EndingCase{"NoSuchSerialNumber", {"--serial", "NOPE"}, kReaders, 12, "serial number 'NOPE'", 0},
         EndingCase{"NoSuchIndex", {"--index", "2"}, kReaders, 12, "opening reader 2", 0},
@@ -158,27 +170,26 @@ TEST_P(ToolListenUsage, IsRefusedWithExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolListenUsage,
-    ::testing::Values(
-        UsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
-        UsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
-        UsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
-        UsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
-        UsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
-        UsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
-        UsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
-        UsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
-        UsageCase{"IndexEmpty", {"--index", ""}, "--index"},
-        UsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
-        UsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
-        UsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
-        UsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
-        UsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
+    ::testing::Values(UsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
+                      UsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
+                      UsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
+                      UsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
+                      UsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
+                      UsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
+                      UsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
+                      UsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
+                      UsageCase{"IndexEmpty", {"--index", ""}, "--index"},
+                      UsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
+                      UsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
+                      UsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
+                      UsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
+                      UsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 TEST(ToolListenLimits, TheLargestCountIsTaken) {
     // Accepted, and so listening, until the quiet reader's timeout ends it.
-    const ToolRun run = RunTool({"--sim", "listen", "--index", "0", "--count", "2147483647", "--timeout", "0"},
-                                kReaders);
+    const ToolRun run =
+        RunTool({"--sim", "listen", "--index", "0", "--count", "2147483647", "--timeout", "0"}, kReaders);
     ExpectFailureLine(run, 20, "TLX8_ERR_TIMEOUT");
 }
 

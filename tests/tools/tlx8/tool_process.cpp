@@ -6,9 +6,9 @@
 namespace tool_test {
 
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& inherited, const Environment& environment) {
-    static const char* const kSteeringVariables[] = {"KORVO_HID_SIM_READERS", "KORVO_HID_FAIL", "TLX8_LIBRARY",
-                                                     "TLX8_SIM_HID_LIBRARY", "TLX8_TRACE_HID_LIBRARY",
-                                                     "KORVO_HID_TRACE_TARGET", "KORVO_HID_TRACE_FILE"};
+    static const char* const kSteeringVariables[] = {
+        "KORVO_HID_SIM_READERS",  "KORVO_HID_FAIL",         "TLX8_LIBRARY",        "TLX8_SIM_HID_LIBRARY",
+        "TLX8_TRACE_HID_LIBRARY", "KORVO_HID_TRACE_TARGET", "KORVO_HID_TRACE_FILE"};
     std::vector<std::string> variables;
     for (const std::string& variable : inherited) {
         bool steering = false;

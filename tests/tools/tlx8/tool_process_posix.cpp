@@ -57,8 +57,8 @@ private:
 
 // Starts the tool with its output going to `out` (or as `output` says) and
 // `err`; false when it cannot be started.
-bool Start(const std::vector<std::string>& arguments, const Environment& environment, Output output,
-           const Capture& out, const Capture& err, pid_t& pid) {
+bool Start(const std::vector<std::string>& arguments, const Environment& environment, Output output, const Capture& out,
+           const Capture& err, pid_t& pid) {
     // The launcher, when there is one, is the emulator's command line before the tool's path.
     std::vector<std::string> argv = {TLX8_TOOL_LAUNCHER TLX8_TOOL_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -11,11 +11,11 @@
 namespace {
 
 using nlohmann::json;
-using tool_test::ExpectFailureLine;
-using tool_test::Shown;
 using tool_test::Environment;
+using tool_test::ExpectFailureLine;
 using tool_test::Lines;
 using tool_test::RunTool;
+using tool_test::Shown;
 using tool_test::ToolRun;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
@@ -121,8 +121,9 @@ TEST(ToolList, ModelNamesTheProductThatAReadersPidNames) {
 
 TEST(ToolList, ModelRefusesEverythingElse) {
     for (const std::string model :
-         {"", " ", "\t8", "\n8", "8\n", " 8", "8 ", "+8", "-8", "-0", "00008", "0x00008", "65535", "65536",
-          "0x10000", "99999999999999999999", "0x", "0x+8", "0x-8", "0x 8", "8x", "0o7", "eight", "0x1G"}) {
+         {"",   " ",    "\t8",   "\n8",     "8\n",   " 8",    "8 ",      "+8",
+          "-8", "-0",   "00008", "0x00008", "65535", "65536", "0x10000", "99999999999999999999",
+          "0x", "0x+8", "0x-8",  "0x 8",    "8x",    "0o7",   "eight",   "0x1G"}) {
         const ToolRun run = RunTool({"--sim", "list", "--model", model}, kThreeProducts);
         ExpectFailureLine(run, 2, "--model");
         EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
@@ -165,12 +166,15 @@ TEST(ToolList, CallsTheHidLayerAFewTimesPerReader) {
 
 TEST(ToolList, JsonKeepsQuotesBackslashesAndControlCharacters) {
     const std::string serial = "Q\"uo\\te\tX";
-    const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", serial + ",Pro\x01" "duct"}});
+    const ToolRun run = RunTool({"--sim", "list", "--json"}, {{"KORVO_HID_SIM_READERS", serial + ",Pro\x01"
+                                                                                                 "duct"}});
     ASSERT_EQ(run.exitCode, 0) << Shown(run);
     const json listed = ParsedOutput(run);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["serial_number"], serial);
-    EXPECT_EQ(listed[0]["product"], "Pro\x01" "duct");
+    EXPECT_EQ(listed[0]["product"],
+              "Pro\x01"
+              "duct");
 }
 
 // The exact text, which scripts may compare as it is: compact, one line,
@@ -225,9 +229,9 @@ TEST(ToolInfo, ShowsTheReaderWithThatSerialNumber) {
     const ToolRun text = RunTool({"--sim", "info", "TLX8-SIM-0002"});
     ASSERT_EQ(text.exitCode, 0) << Shown(text);
     const std::vector<std::string> lines = Lines(text.out);
-    const std::vector<std::string> expected = {
-        "Serial number: TLX8-SIM-0002", "Index:         1", "Product:       " + kSimProduct,
-        "Port:          USB-HID", "Device type:   3 (USB HID)"};
+    const std::vector<std::string> expected = {"Serial number: TLX8-SIM-0002", "Index:         1",
+                                               "Product:       " + kSimProduct, "Port:          USB-HID",
+                                               "Device type:   3 (USB HID)"};
     EXPECT_EQ(lines, expected);
 
     const ToolRun asJson = RunTool({"--sim", "--json", "info", "TLX8-SIM-0002"});
@@ -265,13 +269,16 @@ TEST_P(ToolSend, LoopsTheReportBackThroughASimulatedReader) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ToolSend,
-    ::testing::Values(
-        SendCase{"SeparateBytesBySerial", {"--serial", "TLX8-SIM-0002", "02", "48", "49", "03", "7F"}, 1,
-                 "02 48 49 03 7F", ".HI.."},
-        SendCase{"DigitPairsByIndex", {"--index", "0", "02484903"}, 0, "02 48 49 03 00", ".HI.."},
-        SendCase{"MixedWordsAndPairs", {"--index", "1", "02 4849", " 41 "}, 1, "02 48 49 41", ".HIA"},
-        SendCase{"LowerCase", {"--index", "0", "0a", "ff"}, 0, "0A FF", ".."},
-        SendCase{"LastIndexAndLongestTimeout", {"--index", "1", "--timeout", "86400000", "41"}, 1, "41", "A"}),
+    ::testing::Values(SendCase{"SeparateBytesBySerial",
+                               {"--serial", "TLX8-SIM-0002", "02", "48", "49", "03", "7F"},
+                               1,
+                               "02 48 49 03 7F",
+                               ".HI.."},
+                      SendCase{"DigitPairsByIndex", {"--index", "0", "02484903"}, 0, "02 48 49 03 00", ".HI.."},
+                      SendCase{"MixedWordsAndPairs", {"--index", "1", "02 4849", " 41 "}, 1, "02 48 49 41", ".HIA"},
+                      SendCase{"LowerCase", {"--index", "0", "0a", "ff"}, 0, "0A FF", ".."},
+                      SendCase{
+                          "LastIndexAndLongestTimeout", {"--index", "1", "--timeout", "86400000", "41"}, 1, "41", "A"}),
     [](const ::testing::TestParamInfo<SendCase>& info) { return info.param.name; });
 
 TEST(ToolSendText, PrintsTheSentBytesAndTheReplyInHexAndAsText) {
@@ -312,18 +319,17 @@ TEST_P(ToolUsage, BadInputIsOneLineAndExitCodeTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolUsage,
     ::testing::Values(
-        UsageCase{"NoCommand", {}, "give a command"},
-        UsageCase{"UnknownCommand", {"--sim", "bogus"}, "bogus"},
+        UsageCase{"NoCommand", {}, "give a command"}, UsageCase{"UnknownCommand", {"--sim", "bogus"}, "bogus"},
         UsageCase{"UnknownOption", {"--sim", "list", "--colour"}, "--colour"},
         UsageCase{"InfoWithoutSerial", {"--sim", "info"}, "SERIAL"},
         UsageCase{"SerialTooLong", {"--sim", "info", std::string(127, 'S')}, "too long"},
         UsageCase{"NoReaderNamed", {"--sim", "send", "01"}, "--serial or --index"},
-        UsageCase{"BothReadersNamed", {"--sim", "send", "--serial", "TLX8-SIM-0001", "--index", "0", "01"},
+        UsageCase{"BothReadersNamed",
+                  {"--sim", "send", "--serial", "TLX8-SIM-0001", "--index", "0", "01"},
                   "--serial or --index"},
         UsageCase{"NegativeIndex", {"--sim", "send", "--index", "-1", "01"}, "--index"},
         UsageCase{"TimeoutNotANumber", {"--sim", "send", "--index", "0", "--timeout", "soon", "01"}, "--timeout"},
-        UsageCase{"NoBytes", SendArguments({}), "HEX"},
-        UsageCase{"EmptyBytes", SendArguments({" "}), "no bytes"},
+        UsageCase{"NoBytes", SendArguments({}), "HEX"}, UsageCase{"EmptyBytes", SendArguments({" "}), "no bytes"},
         UsageCase{"IndexEmpty", {"--sim", "send", "--index", "", "01"}, "--index"},
         UsageCase{"IndexWithLeadingZero", {"--sim", "send", "--index", "01", "01"}, "--index"},
         UsageCase{"IndexPastTheLargest", {"--sim", "send", "--index", "2147483648", "01"}, "--index"},
@@ -406,7 +412,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"UnknownSerialForInfo", {"--sim", "info", "NOPE"}, {}, 12, "serial number 'NOPE'"},
         ResultCase{"UnknownSerialForSend", {"--sim", "send", "--serial", "NOPE", "01"}, {}, 12, "TLX8_ERR_NO_DEVICE"},
         ResultCase{"UnknownIndex", {"--sim", "send", "--index", "2", "01"}, {}, 12, "opening reader 2"},
-        ResultCase{"TextTooLong", {"--sim", "list"}, {{"KORVO_HID_SIM_READERS", std::string(130, 'L')}}, 17,
+        ResultCase{"TextTooLong",
+                   {"--sim", "list"},
+                   {{"KORVO_HID_SIM_READERS", std::string(130, 'L')}},
+                   17,
                    "TLX8_ERR_BUFFER_TOO_SMALL"},
         ResultCase{"OpenFailed", kSendToFirst, Failing("open=1"), 11, "TLX8_ERR_FAILED"},
         ResultCase{"AccessDenied", kSendToFirst, Failing("open=4"), 14, "TLX8_ERR_ACCESS_DENIED"},
@@ -469,9 +478,12 @@ TEST(ToolVersion, PrintsTheLibrarysVersionText) {
 }
 
 TEST(ToolOutput, OutputThatCannotBeWrittenIsOneLineAndExitCodeThree) {
-    const std::vector<std::vector<std::string>> commands = {
-        {"--sim", "--json", "list"}, {"--sim", "list"},   {"--sim", "info", "TLX8-SIM-0002"},
-        {"--sim", "send", "--index", "0", "02 41 03 00"}, {"--sim", "version"}, {"--help"}};
+    const std::vector<std::vector<std::string>> commands = {{"--sim", "--json", "list"},
+                                                            {"--sim", "list"},
+                                                            {"--sim", "info", "TLX8-SIM-0002"},
+                                                            {"--sim", "send", "--index", "0", "02 41 03 00"},
+                                                            {"--sim", "version"},
+                                                            {"--help"}};
 #ifdef _WIN32
     // A Windows program started without a standard output has its writes
     // thrown away by the C runtime, as a program without a console does.
@@ -500,11 +512,19 @@ TEST(ToolHelp, DocumentsEveryExitCode) {
     const ToolRun run = RunTool({"--help"});
     ASSERT_EQ(run.exitCode, 0) << Shown(run);
     const std::vector<std::pair<int, std::string>> documented = {
-        {0, "success"}, {1, "the library or the HID layer could not be loaded"}, {2, "bad command line"},
+        {0, "success"},
+        {1, "the library or the HID layer could not be loaded"},
+        {2, "bad command line"},
         {3, "the output could not be written"},
-        {11, "TLX8_ERR_FAILED"}, {12, "TLX8_ERR_NO_DEVICE"}, {14, "TLX8_ERR_ACCESS_DENIED"},
-        {15, "TLX8_ERR_INVALID_ARGUMENT"}, {17, "TLX8_ERR_BUFFER_TOO_SMALL"}, {18, "TLX8_ERR_TOO_MANY_OPEN"},
-        {20, "TLX8_ERR_TIMEOUT"}, {21, "TLX8_ERR_WRITE_FAILED"}, {22, "TLX8_ERR_READ_FAILED"}};
+        {11, "TLX8_ERR_FAILED"},
+        {12, "TLX8_ERR_NO_DEVICE"},
+        {14, "TLX8_ERR_ACCESS_DENIED"},
+        {15, "TLX8_ERR_INVALID_ARGUMENT"},
+        {17, "TLX8_ERR_BUFFER_TOO_SMALL"},
+        {18, "TLX8_ERR_TOO_MANY_OPEN"},
+        {20, "TLX8_ERR_TIMEOUT"},
+        {21, "TLX8_ERR_WRITE_FAILED"},
+        {22, "TLX8_ERR_READ_FAILED"}};
     for (const auto& [code, meaning] : documented) {
         const std::string entry = std::to_string(code) + "  " + meaning;
         bool found = false;

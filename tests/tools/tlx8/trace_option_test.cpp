@@ -95,8 +95,8 @@ TEST(ToolTrace, ShowsEveryCallOfASendWithTheBytesBothWays) {
         opened + device,
         "HidUsbWrite(device=" + device + ", length=64, reportId=0, timeoutMs=1000, report=" + report +
             ") -> KORVO_HID_OK count=65",
-        "HidUsbRead(device=" + device + ", length=64, reportId=0, timeoutMs=1000) -> KORVO_HID_OK count=64 report=" +
-            report,
+        "HidUsbRead(device=" + device +
+            ", length=64, reportId=0, timeoutMs=1000) -> KORVO_HID_OK count=64 report=" + report,
         "HidUsbCloseDevice(device=" + device + ") -> KORVO_HID_OK",
     };
     EXPECT_EQ(calls, expected);
@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ToolTraceChangesNothing,
     ::testing::Values(
         TracedCase{"List", {"--sim", "list"}, {}},
-        TracedCase{"ListJsonOfOneModel", {"--sim", "--json", "list", "--model", "9"},
+        TracedCase{"ListJsonOfOneModel",
+                   {"--sim", "--json", "list", "--model", "9"},
                    {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009"}}},
         TracedCase{"Info", {"--sim", "info", "TLX8-SIM-0002"}, {}},
         TracedCase{"Send", {"--sim", "send", "--index", "1", "02 48 49 03 00"}, {}},
@@ -237,8 +238,9 @@ TEST(ToolTrace, ATraceFileThatCannotBeWrittenIsToldOnceAndStandardErrorTakesTheT
     EXPECT_EQ(run.out, plain.out);
     const std::vector<std::string> lines = TraceLines(run.err);
     ASSERT_GE(lines.size(), 2u) << Shown(run);
-    EXPECT_NE(lines[0].find("cannot write the trace file /dev/full: No space left on device; tracing to standard error"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].find("cannot write the trace file /dev/full: No space left on device; tracing to standard error"),
+        std::string::npos)
         << lines[0];
     // Every call, the one whose line could not be written first among them.
     const std::vector<std::string> calls = trace_test::Calls(lines);

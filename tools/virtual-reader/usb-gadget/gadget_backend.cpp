@@ -100,13 +100,15 @@ private:
 
 }  // namespace
 
-GadgetBackend::GadgetBackend(std::string udc, std::string gadgets) : udc_(std::move(udc)), gadgets_(std::move(gadgets)) {}
+GadgetBackend::GadgetBackend(std::string udc, std::string gadgets)
+    : udc_(std::move(udc)), gadgets_(std::move(gadgets)) {}
 
 bool GadgetBackend::Usable(std::string& error) const {
     if (!Exists(gadgets_)) {
         if (!Exists("/sys/kernel/config") || FolderNames("/sys/kernel/config").empty()) {
-            error = "no configfs at /sys/kernel/config: mount it (sudo mount -t configfs none /sys/kernel/config)"
-                    " and load libcomposite (sudo modprobe libcomposite)";
+            error =
+                "no configfs at /sys/kernel/config: mount it (sudo mount -t configfs none /sys/kernel/config)"
+                " and load libcomposite (sudo modprobe libcomposite)";
         } else {
             error = gadgets_ + " is missing: load the kernel's libcomposite module (sudo modprobe libcomposite)";
         }

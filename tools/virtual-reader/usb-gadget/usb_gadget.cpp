@@ -79,8 +79,9 @@ std::unique_ptr<UsbGadget> UsbGadget::Create(const std::string& gadgets, const s
     if (::mkdir((path + kFunction).c_str(), 0755) != 0) {
         const int cause = errno;
         if (cause == ENOENT || cause == EINVAL) {
-            error = reader + "the kernel has no HID gadget function: load its usb_f_hid module (sudo modprobe "
-                             "usb_f_hid)";
+            error = reader +
+                    "the kernel has no HID gadget function: load its usb_f_hid module (sudo modprobe "
+                    "usb_f_hid)";
             return nullptr;
         }
         if (cause == ENODEV) {

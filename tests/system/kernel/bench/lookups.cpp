@@ -52,7 +52,8 @@ void CompareLookups(int rounds) {
     Row("lookup of the last" + of + ": tlx8GetIndex", Fixed(ours) + " us (median of " + std::to_string(rounds) + ")",
         "1/" + Fixed(walk / ours, 0) + " of the walk's time");
     Row("lookup of the last" + of + ": naive hid_enumerate walk",
-        Fixed(walk / 1000, 2) + " ms (median of " + std::to_string(rounds) + ")", Fixed(walk / ours, 0) + "x the library");
+        Fixed(walk / 1000, 2) + " ms (median of " + std::to_string(rounds) + ")",
+        Fixed(walk / ours, 0) + "x the library");
 }
 
 }  // namespace kernel_bench

@@ -61,7 +61,8 @@ Way RawHidapi(const std::string& node) {
                },
                [=] {
                    static const std::vector<uint8_t> report = Report();
-                   if (hid_write(*device, report.data(), report.size()) != static_cast<int>(report.size())) return false;
+                   if (hid_write(*device, report.data(), report.size()) != static_cast<int>(report.size()))
+                       return false;
                    uint8_t echo[TLX8_REPORT_SIZE];
                    return hid_read_timeout(*device, echo, sizeof echo, kWaitMs) == TLX8_REPORT_SIZE;
                },
@@ -123,14 +124,16 @@ void CompareRoundTrips(const std::string& node, int blocks) {
     for (int block = 0; block < blocks; ++block) {
         for (int way = 0; way < 3; ++way) times[way].push_back(Block(ways[way]));
     }
-    const double opens[] = {OpenAndClose(ways[0], blocks), OpenAndClose(ways[1], blocks), OpenAndClose(ways[2], blocks)};
+    const double opens[] = {OpenAndClose(ways[0], blocks), OpenAndClose(ways[1], blocks),
+                            OpenAndClose(ways[2], blocks)};
     Row("open and close: raw hidraw, raw hidapi, the library",
-        Fixed(opens[0]) + ", " + Fixed(opens[1]) + ", " + Fixed(opens[2]) + " us", Ratio(opens[2] / opens[1]) + " raw hidapi");
+        Fixed(opens[0]) + ", " + Fixed(opens[1]) + ", " + Fixed(opens[2]) + " us",
+        Ratio(opens[2] / opens[1]) + " raw hidapi");
     const double hidraw = Median(times[0]);
     const double hidapi = Median(times[1]);
     const double library = Median(times[2]);
-    const std::string blocksText = " (median of " + std::to_string(blocks) + " blocks of " +
-                                   std::to_string(kTripsPerBlock) + ")";
+    const std::string blocksText =
+        " (median of " + std::to_string(blocks) + " blocks of " + std::to_string(kTripsPerBlock) + ")";
     Row("round trip: raw hidraw (write, poll, read)", Fixed(hidraw) + " us" + blocksText,
         Ratio(hidraw / hidapi) + " raw hidapi");
     Row("round trip: raw hidapi (hid_write, hid_read_timeout)", Fixed(hidapi) + " us" + blocksText, "1.00x raw hidapi");

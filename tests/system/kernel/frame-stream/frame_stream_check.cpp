@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
             if (number <= last) ++outOfOrder;
             // Where frames went missing, the first few.
             if (number > last + 1 && ++gapCount <= 3) {
-                gaps += "; " + std::to_string(number - last - 1) + " lost after frame " + std::to_string(last) +
-                        " (" + std::to_string(Ms(now - firstAt)) + " ms in)";
+                gaps += "; " + std::to_string(number - last - 1) + " lost after frame " + std::to_string(last) + " (" +
+                        std::to_string(Ms(now - firstAt)) + " ms in)";
             }
             longestGap = std::max(longestGap, now - lastAt);
         }
@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
 
     const unsigned long span = received == 0 ? 0 : last - first + 1;
     const unsigned long lost = span > received ? span - received : 0;
-    std::printf("exit %d; received %lu of frames %lu to %lu (%lu sent), %lu lost, %lu out of order; "
-                "longest gap %lld ms; %lld ms from the first to the last%s\n",
-                exitCode, received, first, last, span, lost, outOfOrder, Ms(longestGap), Ms(lastAt - firstAt),
-                gaps.c_str());
+    std::printf(
+        "exit %d; received %lu of frames %lu to %lu (%lu sent), %lu lost, %lu out of order; "
+        "longest gap %lld ms; %lld ms from the first to the last%s\n",
+        exitCode, received, first, last, span, lost, outOfOrder, Ms(longestGap), Ms(lastAt - firstAt), gaps.c_str());
     const bool whole = exitCode == 0 && received > 0 && lost == 0 && outOfOrder == 0 && other == 0;
     return whole ? 0 : 1;
 }

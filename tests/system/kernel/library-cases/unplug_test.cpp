@@ -48,8 +48,8 @@ TEST(Unplug, DuringAReadIsDeviceGoneEveryTime) {
         EXPECT_EQ(Read(opened.device, 100).code, TLX8_ERR_NO_DEVICE) << "a read after the unplug";
         EXPECT_EQ(Tlx8().Close(opened.device), TLX8_OK) << "closing the dead reader";
     }
-    Detail(std::to_string(gone) + "/" + std::to_string(rounds) + " device gone; read ended " +
-           std::to_string(fastest) + "-" + std::to_string(slowest) + " ms after the unplug began");
+    Detail(std::to_string(gone) + "/" + std::to_string(rounds) + " device gone; read ended " + std::to_string(fastest) +
+           "-" + std::to_string(slowest) + " ms after the unplug began");
 }
 
 TEST(Unplug, BetweenListingAndOpen) {

@@ -14,7 +14,6 @@
 namespace tlx8_bench {
 namespace {
 
-constexpr uint16_t kFamily = tlx8::DEVICE_FAMILY_ID;
 constexpr uint32_t kCapacity = tlx8::TEXT_BUFFER_SIZE;
 
 // The reader that every call of a pair asks for: the last one, which a
@@ -39,7 +38,7 @@ template <decltype(&GetHidUsbDeviceSerialNumber) query>
 void HidTextOfLast(const Subject& subject) {
     char text[TLX8_TEXT_LIMIT];
     text[0] = '\0';
-    benchmark::DoNotOptimize(query(subject.lastIndex, kFamily, 0, text, kCapacity));
+    benchmark::DoNotOptimize(query(subject.lastIndex, tlx8::DEVICE_FAMILY_ID, 0, text, kCapacity));
     benchmark::ClobberMemory();
 }
 
@@ -77,7 +76,7 @@ const ExportPair kPairs[] = {
          benchmark::DoNotOptimize(tlx8GetDeviceCount(&count, 0));
          benchmark::DoNotOptimize(count);
      },
-     [](const Subject&) { benchmark::DoNotOptimize(GetHidUsbDeviceCount(kFamily, 0)); }},
+     [](const Subject&) { benchmark::DoNotOptimize(GetHidUsbDeviceCount(tlx8::DEVICE_FAMILY_ID, 0)); }},
     {"tlx8GetSerialNumber", "GetHidUsbDeviceSerialNumber(last)", TextOfLast<tlx8GetSerialNumber>,
      HidTextOfLast<GetHidUsbDeviceSerialNumber>},
     {"tlx8GetDescriptionByIndex", "GetHidUsbDeviceProduct(last)", TextOfLast<tlx8GetDescriptionByIndex>,
@@ -99,7 +98,8 @@ const ExportPair kPairs[] = {
      },
      [](const Subject& s) {
          uint32_t device = 0;
-         if (HidUsbOpenDevice(&device, 0, kFamily, 0, static_cast<uint32_t>(s.lastIndex)) == KORVO_HID_OK) {
+         if (HidUsbOpenDevice(&device, 0, tlx8::DEVICE_FAMILY_ID, 0, static_cast<uint32_t>(s.lastIndex)) ==
+             KORVO_HID_OK) {
              HidUsbCloseDevice(device);
          }
      }},
@@ -112,8 +112,9 @@ bool Prepare(benchmark::State& state, const HidLayer& layer, Subject& subject) {
     const int readers = static_cast<int>(state.range(0));
     layer.attach(readers);
     subject.lastIndex = readers - 1;
-    if (GetHidUsbDeviceCount(kFamily, 0) != readers ||
-        GetHidUsbDeviceSerialNumber(subject.lastIndex, kFamily, 0, subject.lastSerial, kCapacity) != KORVO_HID_OK) {
+    if (GetHidUsbDeviceCount(tlx8::DEVICE_FAMILY_ID, 0) != readers ||
+        GetHidUsbDeviceSerialNumber(subject.lastIndex, tlx8::DEVICE_FAMILY_ID, 0, subject.lastSerial, kCapacity) !=
+            KORVO_HID_OK) {
         state.SkipWithError("the HID layer does not list the readers attached");
         return false;
     }

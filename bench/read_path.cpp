@@ -16,7 +16,6 @@
 namespace tlx8_bench {
 namespace {
 
-constexpr uint16_t kFamily = tlx8::DEVICE_FAMILY_ID;
 constexpr uint32_t kTimeoutMs = 1000;
 // How long a read is given to start waiting before the write or the close.
 constexpr auto kSettle = std::chrono::microseconds(200);
@@ -59,7 +58,7 @@ const Calls kExportCalls = {
 
 const Calls kHidCalls = {
     "hid",
-    [](uint32_t& device) { return HidUsbOpenDevice(&device, 0, kFamily, 0, 0) == KORVO_HID_OK; },
+    [](uint32_t& device) { return HidUsbOpenDevice(&device, 0, tlx8::DEVICE_FAMILY_ID, 0, 0) == KORVO_HID_OK; },
     [](uint32_t device) { HidUsbCloseDevice(device); },
     [](uint32_t device) {
         static const WholeReport report;

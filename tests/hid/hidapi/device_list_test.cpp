@@ -19,8 +19,6 @@ using fake_hidapi::Api;
 using fake_hidapi::Interface;
 using fake_hidapi::kVendorId;
 
-constexpr uint32_t kTextCapacity = 126;
-
 std::wstring SerialOf(int i) { return L"R-" + std::to_wstring(i); }
 
 // `count` readers at /dev/hidraw0, /dev/hidraw1, ...
@@ -33,7 +31,7 @@ std::vector<Interface> Readers(int count) {
 // The index of `serial` as a host finds it: asking index after index.
 int32_t IndexOf(const std::wstring& serial) {
     const std::string wanted(serial.begin(), serial.end());
-    char text[kTextCapacity];
+    char text[tlx8::TEXT_BUFFER_SIZE];
     for (int32_t index = 0;; ++index) {
         if (GetHidUsbDeviceSerialNumber(index, kVendorId, 0, text, sizeof text) != KORVO_HID_OK) return -1;
         if (wanted == text) return index;
@@ -72,7 +70,7 @@ TEST_F(HidapiDeviceList, ALookupAmong64ReadersWalksOnceAndOnceMoreAfterAChange) 
 }
 
 TEST_F(HidapiDeviceList, ReadersPluggedInOrOutAreSeenByTheNextQuery) {
-    char text[kTextCapacity];
+    char text[tlx8::TEXT_BUFFER_SIZE];
     Api().Plug({Interface{"/dev/hidraw3", L"C"}, Interface{"/dev/hidraw5", L"E"}});
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 2);
 
@@ -96,8 +94,8 @@ TEST_F(HidapiDeviceList, QueriesServedFromTheListAllocateNothing) {
     ASSERT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 64);  // the walk
     const int walks = Api().Walks();
 
-    char serial[kTextCapacity] = "";
-    char product[kTextCapacity] = "";
+    char serial[tlx8::TEXT_BUFFER_SIZE] = "";
+    char product[tlx8::TEXT_BUFFER_SIZE] = "";
     const uint64_t before = AllocationsSoFar();
     const int32_t count = GetHidUsbDeviceCount(kVendorId, 0x0008);
     const HidStatus serialStatus = GetHidUsbDeviceSerialNumber(63, kVendorId, 0, serial, sizeof serial);
@@ -128,7 +126,7 @@ TEST_F(HidapiDeviceList, SeveralThreadsQueryAndOpenWhileReadersComeAndGo) {
     std::vector<std::thread> hosts;
     for (int t = 0; t < 3; ++t) {
         hosts.emplace_back([&, t] {
-            char text[kTextCapacity];
+            char text[tlx8::TEXT_BUFFER_SIZE];
             while (!done) {
                 const int32_t count = GetHidUsbDeviceCount(kVendorId, 0);
                 if (count != 2 && count != 5) ++unexpected;

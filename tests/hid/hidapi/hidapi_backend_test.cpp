@@ -24,10 +24,8 @@ using fake_hidapi::kVendorId;
 using fake_hidapi::NodeState;
 using fake_hidapi::ReadStep;
 
-constexpr uint32_t kTextCapacity = 127;
-
 std::string Serial(int32_t index, uint16_t productId = 0) {
-    char text[kTextCapacity];
+    char text[tlx8::TEXT_LIMIT];
     std::memset(text, 'X', sizeof text);
     EXPECT_EQ(GetHidUsbDeviceSerialNumber(index, kVendorId, productId, text, sizeof text), KORVO_HID_OK);
     return text;
@@ -74,7 +72,7 @@ TEST_F(HidapiBackend, EveryInterfaceOfTheVendorIsADeviceInPathOrder) {
 TEST_F(HidapiBackend, NoInterfaceOfTheVendorIsNoDevice) {
     Api().Plug({Interface{"/dev/hidraw0", L"M-1", L"Mouse", 0x0001, 0x046D}});
     EXPECT_EQ(GetHidUsbDeviceCount(kVendorId, 0), 0);
-    char text[kTextCapacity] = "";
+    char text[tlx8::TEXT_LIMIT] = "";
     EXPECT_EQ(GetHidUsbDeviceSerialNumber(0, kVendorId, 0, text, sizeof text), KORVO_HID_NO_DEVICE);
     uint32_t device = 0;
     EXPECT_EQ(HidUsbOpenDevice(&device, 0, kVendorId, 0, 0), KORVO_HID_NO_DEVICE);
@@ -92,8 +90,8 @@ class UsbStrings : public HidapiBackend, public ::testing::WithParamInterface<Te
 
 TEST_P(UsbStrings, BecomeSingleByteTexts) {
     Api().Plug({Interface{"/dev/hidraw0", GetParam().usbString, GetParam().usbString}});
-    char serial[kTextCapacity];
-    char product[kTextCapacity];
+    char serial[tlx8::TEXT_LIMIT];
+    char product[tlx8::TEXT_LIMIT];
     std::memset(serial, 'X', sizeof serial);
     std::memset(product, 'X', sizeof product);
     ASSERT_EQ(GetHidUsbDeviceSerialNumber(0, kVendorId, 0, serial, sizeof serial), KORVO_HID_OK);

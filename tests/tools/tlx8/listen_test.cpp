@@ -23,7 +23,7 @@ using tool_test::ToolRun;
 const Environment kReaders = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,card=0243415244030A,every=20"}};
 const std::string kCardLine = "7 bytes: 02 43 41 52 44 03 0A  |.CARD..|";
 
-Environment Failing(const std::string& script) {
+Environment FailingListen(const std::string& script) {
     Environment environment = kReaders;
     environment["KORVO_HID_FAIL"] = script;
     environment["TLX8_SIM_HID_LIBRARY"] = TLX8_FAILING_HID_PATH;
@@ -111,20 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
             "TimeoutZeroTakesOnlyWhatWaits", {"--index", "1", "--timeout", "0"}, kReaders, 20, "TLX8_ERR_TIMEOUT", 0},
         EndingCase{"TimeoutAfterTheLastFrame",
                    {"--index", "1", "--timeout", "50"},
-                   Failing("read=6,ok_reads=2"),
+                   FailingListen("read=6,ok_reads=2"),
                    20,
                    "no frame within 50 ms",
                    2},
         EndingCase{"UnpluggedWhileListening",
                    {"--index", "1"},
-                   Failing("read=5,ok_reads=2"),
+                   FailingListen("read=5,ok_reads=2"),
                    12,
                    "tlx8: reader 1 was unplugged while listening (TLX8_ERR_NO_DEVICE)",
                    2},
-        EndingCase{"ReadFailed", {"--index", "1"}, Failing("read=9,ok_reads=1"), 22, "TLX8_ERR_READ_FAILED", 1},
+        EndingCase{"ReadFailed", {"--index", "1"}, FailingListen("read=9,ok_reads=1"), 22, "TLX8_ERR_READ_FAILED", 1},
         EndingCase{"NoSuchSerialNumber", {"--serial", "NOPE"}, kReaders, 12, "serial number 'NOPE'", 0},
         EndingCase{"NoSuchIndex", {"--index", "2"}, kReaders, 12, "opening reader 2", 0},
-        EndingCase{"AccessDenied", {"--index", "1"}, Failing("open=4"), 14, "TLX8_ERR_ACCESS_DENIED", 0}),
+        EndingCase{"AccessDenied", {"--index", "1"}, FailingListen("open=4"), 14, "TLX8_ERR_ACCESS_DENIED", 0}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 #ifndef _WIN32
@@ -149,15 +149,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, ToolListenStop, ::testing::Values(SIGINT, SIGT
                          });
 #endif
 
-struct UsageCase {
+struct ListenUsageCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* saying;
 };
 
-void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ListenUsageCase& c, std::ostream* out) { *out << c.name; }
 
-class ToolListenUsage : public ::testing::TestWithParam<UsageCase> {};
+class ToolListenUsage : public ::testing::TestWithParam<ListenUsageCase> {};
 
 TEST_P(ToolListenUsage, IsRefusedWithExitCodeTwo) {
     std::vector<std::string> arguments = {"--sim", "listen"};
@@ -170,21 +170,21 @@ TEST_P(ToolListenUsage, IsRefusedWithExitCodeTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolListenUsage,
-    ::testing::Values(UsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
-                      UsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
-                      UsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
-                      UsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
-                      UsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
-                      UsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
-                      UsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
-                      UsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
-                      UsageCase{"IndexEmpty", {"--index", ""}, "--index"},
-                      UsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
-                      UsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
-                      UsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
-                      UsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
-                      UsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
-    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+    ::testing::Values(ListenUsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
+                      ListenUsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
+                      ListenUsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
+                      ListenUsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
+                      ListenUsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
+                      ListenUsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
+                      ListenUsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
+                      ListenUsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
+                      ListenUsageCase{"IndexEmpty", {"--index", ""}, "--index"},
+                      ListenUsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
+                      ListenUsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
+                      ListenUsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
+                      ListenUsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
+                      ListenUsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
+    [](const ::testing::TestParamInfo<ListenUsageCase>& info) { return info.param.name; });
 
 TEST(ToolListenLimits, TheLargestCountIsTaken) {
     // Accepted, and so listening, until the quiet reader's timeout ends it.

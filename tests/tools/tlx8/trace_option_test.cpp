@@ -129,7 +129,7 @@ TEST_P(ToolTraceChangesNothing, TracedRunGivesTheUntracedResults) {
     }
 }
 
-Environment Failing(const std::string& script) {
+Environment FailingCardReader(const std::string& script) {
     return {{"KORVO_HID_FAIL", script},
             {"TLX8_SIM_HID_LIBRARY", TLX8_FAILING_HID_PATH},
             {"KORVO_HID_SIM_READERS", "CARD-1,,,card=0241420300,every=10"}};
@@ -137,18 +137,19 @@ Environment Failing(const std::string& script) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolTraceChangesNothing,
-    ::testing::Values(
-        TracedCase{"List", {"--sim", "list"}, {}},
-        TracedCase{"ListJsonOfOneModel",
-                   {"--sim", "--json", "list", "--model", "9"},
-                   {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009"}}},
-        TracedCase{"Info", {"--sim", "info", "TLX8-SIM-0002"}, {}},
-        TracedCase{"Send", {"--sim", "send", "--index", "1", "02 48 49 03 00"}, {}},
-        TracedCase{"NoSuchReader", {"--sim", "send", "--index", "2", "01"}, {}},
-        TracedCase{"NoReaders", {"--sim", "list"}, {{"KORVO_HID_SIM_READERS", ""}}},
-        TracedCase{"WriteFailed", {"--sim", "send", "--index", "0", "01"}, Failing("write=8")},
-        TracedCase{"Listen", {"--sim", "listen", "--index", "0", "--count", "2"}, Failing("")},
-        TracedCase{"UnpluggedWhileListening", {"--sim", "listen", "--index", "0"}, Failing("read=5,ok_reads=1")}),
+    ::testing::Values(TracedCase{"List", {"--sim", "list"}, {}},
+                      TracedCase{"ListJsonOfOneModel",
+                                 {"--sim", "--json", "list", "--model", "9"},
+                                 {{"KORVO_HID_SIM_READERS", "A-1,Alpha;B-2,Beta,0009"}}},
+                      TracedCase{"Info", {"--sim", "info", "TLX8-SIM-0002"}, {}},
+                      TracedCase{"Send", {"--sim", "send", "--index", "1", "02 48 49 03 00"}, {}},
+                      TracedCase{"NoSuchReader", {"--sim", "send", "--index", "2", "01"}, {}},
+                      TracedCase{"NoReaders", {"--sim", "list"}, {{"KORVO_HID_SIM_READERS", ""}}},
+                      TracedCase{"WriteFailed", {"--sim", "send", "--index", "0", "01"}, FailingCardReader("write=8")},
+                      TracedCase{"Listen", {"--sim", "listen", "--index", "0", "--count", "2"}, FailingCardReader("")},
+                      TracedCase{"UnpluggedWhileListening",
+                                 {"--sim", "listen", "--index", "0"},
+                                 FailingCardReader("read=5,ok_reads=1")}),
     [](const ::testing::TestParamInfo<TracedCase>& info) { return info.param.name; });
 
 TEST(ToolTrace, WithoutSimTracesTheHidLayerForRealReaders) {

@@ -27,7 +27,7 @@ constexpr int kUnplugs = 100;
 // a leak of one connection, descriptor or thread per round would be far more.
 constexpr long kRssSlackKiB = 2048;
 
-const Bytes kFrame = {0x02, 0x41, 0x42, 0x03, 0x5A};
+const Bytes kSoakFrame = {0x02, 0x41, 0x42, 0x03, 0x5A};
 
 // What the process holds now.
 struct Holdings {
@@ -72,7 +72,8 @@ void ExpectFlat(const Holdings& before, const Holdings& after) {
 bool Exchange() {
     const Opened opened = Open(0);
     if (opened.code != TLX8_OK) return false;
-    const bool echoed = Write(opened.device, kFrame).code == TLX8_OK && Read(opened.device, 1000).frame == kFrame;
+    const bool echoed =
+        Write(opened.device, kSoakFrame).code == TLX8_OK && Read(opened.device, 1000).frame == kSoakFrame;
     return Tlx8().Close(opened.device) == TLX8_OK && echoed;
 }
 

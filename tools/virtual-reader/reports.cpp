@@ -18,9 +18,12 @@ Report CardFrame(const ReaderDescription& description, uint32_t number) {
     // card's bytes end.
     char digits[kFrameNumberDigits + 1];
     std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(number));
-    std::vector<uint8_t> numbered(bytes.begin(), bytes.begin() + 1);
-    numbered.insert(numbered.end(), digits, digits + kFrameNumberDigits);
-    numbered.insert(numbered.end(), bytes.begin() + 1, bytes.end());
+    // Byte by byte: GCC 12 sees a range insert here as out of bounds.
+    std::vector<uint8_t> numbered;
+    numbered.reserve(bytes.size() + kFrameNumberDigits);
+    numbered.push_back(bytes.front());
+    for (size_t i = 0; i < kFrameNumberDigits; ++i) numbered.push_back(static_cast<uint8_t>(digits[i]));
+    for (size_t i = 1; i < bytes.size(); ++i) numbered.push_back(bytes[i]);
     return PaddedReport(numbered.data(), numbered.size());
 }
 

@@ -14,10 +14,12 @@ namespace {
 
 using tool_test::Environment;
 using tool_test::ExpectFailureLine;
+using tool_test::ExpectUsageRefusal;
 using tool_test::Lines;
 using tool_test::RunTool;
 using tool_test::Shown;
 using tool_test::ToolRun;
+using tool_test::UsageCase;
 
 // A reader with no card, then one that is shown a card every 20 ms.
 const Environment kReaders = {{"KORVO_HID_SIM_READERS", "PLAIN-1;CARD-1,Door,,card=0243415244030A,every=20"}};
@@ -149,42 +151,31 @@ INSTANTIATE_TEST_SUITE_P(Signals, ToolListenStop, ::testing::Values(SIGINT, SIGT
                          });
 #endif
 
-struct ListenUsageCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* saying;
-};
-
-void PrintTo(const ListenUsageCase& c, std::ostream* out) { *out << c.name; }
-
-class ToolListenUsage : public ::testing::TestWithParam<ListenUsageCase> {};
+class ToolListenUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ToolListenUsage, IsRefusedWithExitCodeTwo) {
     std::vector<std::string> arguments = {"--sim", "listen"};
     arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-    const ToolRun run = RunTool(arguments, kReaders);
-    ExpectFailureLine(run, 2, GetParam().saying);
-    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
-    EXPECT_EQ(run.out, "");
+    ExpectUsageRefusal(RunTool(arguments, kReaders), GetParam().saying);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolListenUsage,
-    ::testing::Values(ListenUsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
-                      ListenUsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
-                      ListenUsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
-                      ListenUsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
-                      ListenUsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
-                      ListenUsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
-                      ListenUsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
-                      ListenUsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
-                      ListenUsageCase{"IndexEmpty", {"--index", ""}, "--index"},
-                      ListenUsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
-                      ListenUsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
-                      ListenUsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
-                      ListenUsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
-                      ListenUsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
-    [](const ::testing::TestParamInfo<ListenUsageCase>& info) { return info.param.name; });
+    ::testing::Values(UsageCase{"NoReader", {}, "listen: give the reader as either --serial or --index"},
+                      UsageCase{"BothReaders", {"--serial", "CARD-1", "--index", "1"}, "--serial or --index"},
+                      UsageCase{"SerialTooLong", {"--serial", std::string(127, 'S')}, "too long"},
+                      UsageCase{"CountZero", {"--index", "1", "--count", "0"}, "--count"},
+                      UsageCase{"CountPastTheLargest", {"--index", "1", "--count", "2147483648"}, "--count"},
+                      UsageCase{"CountNotANumber", {"--index", "1", "--count", "few"}, "--count"},
+                      UsageCase{"CountEmpty", {"--index", "1", "--count", ""}, "--count"},
+                      UsageCase{"CountWithLeadingZero", {"--index", "1", "--count", "02"}, "--count"},
+                      UsageCase{"IndexEmpty", {"--index", ""}, "--index"},
+                      UsageCase{"NegativeTimeout", {"--index", "1", "--timeout", "-1"}, "--timeout"},
+                      UsageCase{"TimeoutEmpty", {"--index", "1", "--timeout", ""}, "--timeout"},
+                      UsageCase{"TimeoutPastADay", {"--index", "1", "--timeout", "86400001"}, "--timeout"},
+                      UsageCase{"TimeoutNotANumber", {"--index", "1", "--timeout", "soon"}, "--timeout"},
+                      UsageCase{"StrayWord", {"--index", "1", "now"}, "now"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 TEST(ToolListenLimits, TheLargestCountIsTaken) {
     // Accepted, and so listening, until the quiet reader's timeout ends it.

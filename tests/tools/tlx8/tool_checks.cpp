@@ -22,4 +22,10 @@ void ExpectFailureLine(const ToolRun& run, int exitCode, const std::string& sayi
     }
 }
 
+void ExpectUsageRefusal(const ToolRun& run, const std::string& saying) {
+    ExpectFailureLine(run, 2, saying);
+    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
+    EXPECT_EQ(run.out, "");
+}
+
 }  // namespace tool_test

@@ -13,10 +13,12 @@ namespace {
 using nlohmann::json;
 using tool_test::Environment;
 using tool_test::ExpectFailureLine;
+using tool_test::ExpectUsageRefusal;
 using tool_test::Lines;
 using tool_test::RunTool;
 using tool_test::Shown;
 using tool_test::ToolRun;
+using tool_test::UsageCase;
 
 const std::string kSimProduct = "Korvo TLX-8 MIFARE Reader (simulated)";
 
@@ -299,21 +301,10 @@ std::vector<std::string> SendArguments(std::vector<std::string> bytes) {
     return arguments;
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    const char* saying;
-};
-
-void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
-
 class ToolUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ToolUsage, BadInputIsOneLineAndExitCodeTwo) {
-    const ToolRun run = RunTool(GetParam().arguments);
-    ExpectFailureLine(run, 2, GetParam().saying);
-    EXPECT_EQ(Lines(run.err).size(), 1u) << Shown(run);
-    EXPECT_EQ(run.out, "");
+    ExpectUsageRefusal(RunTool(GetParam().arguments), GetParam().saying);
 }
 
 INSTANTIATE_TEST_SUITE_P(
